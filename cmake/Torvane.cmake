@@ -1,0 +1,50 @@
+# Shared helpers of the build.
+
+find_package(GTest REQUIRED)
+find_package(benchmark QUIET)
+find_package(nlohmann_json REQUIRED)
+find_package(glm REQUIRED)
+find_package(Threads REQUIRED)
+
+# Adds every direct child folder of DIR that has a CMakeLists.txt, in name order.
+function(torvane_add_children dir)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE "${CMAKE_SOURCE_DIR}/${dir}" "${CMAKE_SOURCE_DIR}/${dir}/*")
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY "${CMAKE_SOURCE_DIR}/${dir}/${child}" AND EXISTS "${CMAKE_SOURCE_DIR}/${dir}/${child}/CMakeLists.txt")
+      add_subdirectory("${dir}/${child}")
+    endif()
+  endforeach()
+endfunction()
+
+# torvane_test(NAME sources... LIBS libs...): a GoogleTest executable registered with CTest.
+function(torvane_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE TORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                                             TORVANE_CONTENT_DIR="${TORVANE_CONTENT_DIR}")
+  include(GoogleTest)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "TORVANE_CONTENT_DIR=${TORVANE_CONTENT_DIR}")
+endfunction()
+
+# torvane_bench(NAME sources... LIBS libs...): a Google Benchmark executable (not run by CTest).
+function(torvane_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT benchmark_FOUND)
+    return()
+  endif()
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  target_compile_definitions(${name} PRIVATE TORVANE_CONTENT_DIR="${TORVANE_CONTENT_DIR}")
+endfunction()
+
+# torvane_fuzz(NAME sources... LIBS libs...): a libFuzzer target (clang only).
+function(torvane_fuzz name)
+  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${F_SOURCES})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+endfunction()

@@ -1,0 +1,141 @@
+#pragma once
+// Components and behaviours: what scene objects are made of, and the callbacks the engine makes.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+
+namespace engine {
+
+class Engine;
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+struct TypeInfo;
+
+// Declares a component class to the reflection registry; pair with TORVANE_REGISTER in the source.
+#define TORVANE_COMPONENT(Type, BaseType)                                   \
+ public:                                                                    \
+  using Base = BaseType;                                                    \
+  static const ::engine::TypeInfo& staticType();                            \
+  const ::engine::TypeInfo& type() const override { return staticType(); } \
+                                                                            \
+ private:
+
+class Component : public Object {
+ public:
+  using Base = void;
+  static const TypeInfo& staticType();
+  virtual const TypeInfo& type() const { return staticType(); }
+
+  Component() = default;
+  ~Component() override = default;
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  Engine& engine() const;
+  const std::string& name() const;
+  const std::string& tag() const;
+  bool compareTag(std::string_view t) const;
+  template <class T>
+  T* getComponent() const;
+
+  // Only behaviours can be switched off; other components count as always enabled.
+  bool enabled() const { return enabled_; }
+  bool isActiveAndEnabled() const;
+  bool isDestroyPending() const { return destroyPending_; }
+  bool hasStarted() const { return started_; }
+
+  // Callbacks, in the order of the engine's frame.
+  virtual void awake() {}
+  virtual void onEnable() {}
+  virtual void start() {}
+  virtual void fixedUpdate() {}
+  virtual void update() {}
+  virtual void lateUpdate() {}
+  virtual void onDisable() {}
+  virtual void onDestroy() {}
+  virtual void onTriggerEnter(Collider& other) {}
+  virtual void onTriggerStay(Collider& other) {}
+  virtual void onTriggerExit(Collider& other) {}
+  virtual void onCollisionEnter(const Collision& collision) {}
+
+  // ---- Delayed calls of a registered operation by name (game time) -------------------------
+  // They run while the component is disabled or its object is off, and end with the component.
+  void invoke(std::string_view operation, double seconds);
+  void invokeRepeating(std::string_view operation, double seconds, double repeatRate);
+  void cancelInvoke(std::string_view operation);
+  void cancelInvoke();
+  bool isInvoking(std::string_view operation) const;
+  bool isInvoking() const;
+
+  // ---- Timed routines -----------------------------------------------------------------------
+  // A routine runs synchronously up to its first wait; it ends when its object is switched off or
+  // destroyed, or when stopped by name.
+  RoutineHandle startRoutine(Routine routine);
+  RoutineHandle startRoutine(std::string_view name, Routine routine);
+  void stopRoutine(std::string_view name);
+  void stopRoutine(const RoutineHandle& handle);
+  void stopAllRoutines();
+
+ protected:
+  void setEnabledFlag(bool enabled);
+
+ private:
+  friend class Engine;
+  friend class GameObject;
+  friend class SceneBuilder;
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool live_ = false;  // enable callback made and not yet undone by a disable callback
+  bool started_ = false;
+  bool destroyPending_ = false;
+  bool destroyed_ = false;
+};
+
+// A component that can be enabled and disabled.
+class Behaviour : public Component {
+  TORVANE_COMPONENT(Behaviour, Component)
+ public:
+  void setEnabled(bool enabled) { setEnabledFlag(enabled); }
+};
+
+}  // namespace engine
+
+#include "engine/Reflection.h"
+
+namespace engine {
+
+template <class T>
+const TypeInfo& TypeRegistry::define(const char* name) {
+  auto info = std::make_unique<TypeInfo>();
+  info->name = name;
+  info->fields.name = name;
+  if constexpr (!std::is_void_v<typename T::Base>) info->base = &T::Base::staticType();
+  if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+    info->factory = [] { return std::unique_ptr<Component>(new T()); };
+  using B = Component;
+  info->callbacks.update = !std::is_same_v<decltype(&T::update), decltype(&B::update)>;
+  info->callbacks.fixedUpdate = !std::is_same_v<decltype(&T::fixedUpdate), decltype(&B::fixedUpdate)>;
+  info->callbacks.lateUpdate = !std::is_same_v<decltype(&T::lateUpdate), decltype(&B::lateUpdate)>;
+  info->callbacks.start = !std::is_same_v<decltype(&T::start), decltype(&B::start)>;
+  if constexpr (HasTypeReflect<T>) {
+    TypeBuilder<T> builder(*info);
+    T::reflect(builder);
+  }
+  const TypeInfo& ref = *info;
+  types_[info->name] = std::move(info);
+  return ref;
+}
+
+template <class T>
+T* Component::getComponent() const {
+  return gameObject().template getComponent<T>();
+}
+}  // namespace engine
+
+#include "engine/GameObject.h"

@@ -1,0 +1,274 @@
+#pragma once
+// The engine: owns the scene's objects and runs the frame.
+//
+// A frame: sample input → fixed steps (physics-step callbacks, the physics step, trigger and
+// collision callbacks) → first-frame callbacks → per-frame callbacks → due delayed calls and
+// resumed routines → late per-frame callbacks → render → end of frame (deferred destroys, then a
+// pending scene load).
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <queue>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/Assets.h"
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Random.h"
+#include "engine/Routine.h"
+#include "engine/SceneFile.h"
+
+namespace engine {
+
+struct EngineOptions {
+  std::string contentDir;  // defaults to $TORVANE_CONTENT_DIR or the build's content folder
+  std::string dataDir;     // defaults to the user's XDG data directory
+  std::uint64_t seed = 1;
+  bool echoLog = false;
+};
+
+struct RoutineState {
+  std::uint64_t id = 0;
+  Routine::Handle handle;
+  Component* owner = nullptr;
+  std::string name;
+  enum class Wait { None, Seconds, Frame, Until, Child } wait = Wait::None;
+  double wakeAt = 0;
+  std::uint64_t afterFrame = 0;
+  std::function<bool()> until;
+  std::uint64_t child = 0;
+  bool running = false;
+  bool stopped = false;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine of this process's running game (the most recently created one).
+  static Engine& current();
+  static bool hasCurrent();
+
+  // ---- the frame --------------------------------------------------------------------------
+  // Runs one frame with `realSeconds` of real time passed (headless runs pass 1/60).
+  void tick(double realSeconds);
+  void runFrames(int frames, double realSeconds = 1.0 / 60.0);
+  std::uint64_t frameCount() const { return frameCount_; }
+
+  // ---- the clock --------------------------------------------------------------------------
+  double time() const { return time_; }  // game clock: scaled seconds since start
+  double deltaTime() const { return deltaTime_; }
+  double unscaledTime() const { return unscaledTime_; }
+  double unscaledDeltaTime() const { return unscaledDeltaTime_; }
+  double fixedDeltaTime() const { return kFixedDeltaTime; }
+  double timeScale() const { return timeScale_; }
+  void setTimeScale(double scale) { timeScale_ = scale < 0 ? 0 : scale; }
+  static constexpr double kFixedDeltaTime = 0.02;
+
+  // ---- objects ----------------------------------------------------------------------------
+  GameObject& createObject(std::string name, Transform* parent = nullptr);
+  // Destroys at the end of the frame (disable, then destroy callbacks), or after `delay` seconds.
+  void destroy(GameObject& object, double delay = 0);
+  void destroy(Component& component);
+  // A copy of a template (children and components) at a position and rotation; its components
+  // get their creation and enable callbacks before this returns.
+  GameObject* instantiate(const Template& tmpl, Vec3 position, Quat rotation, Transform* parent = nullptr);
+  GameObject* instantiate(const Template& tmpl, Transform* parent = nullptr);
+  // A copy of a live object and its children, with references inside the copy remapped to it.
+  GameObject* instantiate(GameObject& original, Vec3 position, Quat rotation, Transform* parent = nullptr);
+  std::shared_ptr<const Template> findTemplate(const std::string& name);
+
+  // Active objects by name ("Name" or a path "Root/Child"); inactive ones are not found.
+  GameObject* find(std::string_view nameOrPath) const;
+  GameObject* findWithTag(std::string_view tag) const;
+  std::vector<GameObject*> findGameObjectsWithTag(std::string_view tag) const;
+  // Any object (active or not) by path from a root.
+  GameObject* findByPath(std::string_view path) const;
+  GameObject* findByInstanceId(std::uint64_t id) const;
+  template <class T>
+  T* findObjectOfType(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> findObjectsOfType(bool includeInactive = false) const;
+  std::vector<GameObject*> rootObjects() const;
+  // All live objects in creation order.
+  const std::vector<GameObject*>& objects() const { return order_; }
+
+  // ---- scenes -----------------------------------------------------------------------------
+  // Loads at the end of the frame. A name matching no scene (letter case ignored) logs an error and
+  // changes nothing; so does a scene file that is refused.
+  void loadScene(std::string_view name);
+  // Loads at once (start-up, tests). Returns false, with the error logged, when refused.
+  bool loadSceneNow(std::string_view name);
+  // Validates and builds a scene from JSON text without touching the running scene; throws SceneError.
+  void checkSceneText(const std::string& text, const std::string& fileName);
+  const std::string& activeSceneName() const { return sceneName_; }
+  std::vector<std::string> sceneNames() const;
+  std::optional<std::string> scenePath(std::string_view name) const;
+
+  // ---- services ---------------------------------------------------------------------------
+  Log& log() { return log_; }
+  Input& input() { return input_; }
+  Application& application() { return app_; }
+  PlayerPrefs& prefs();
+  Random& random() { return random_; }
+  AssetStore& assets() { return assets_; }
+  TemplateLibrary& templates() { return templates_; }
+  const std::string& contentDir() const { return contentDir_; }
+
+  // Runs `work` on the main thread at the start of the next frame's per-frame phase. Thread-safe.
+  void postToMainThread(std::function<void()> work);
+
+  // Hooks for the physics step (called once per fixed step) and for presenting the frame.
+  void setPhysicsStep(std::function<void(double)> step) { physicsStep_ = std::move(step); }
+  void addPresenter(std::function<void()> present) { presenters_.push_back(std::move(present)); }
+
+  // Runs a callback of a component, logging an exception (a null reference, say) as an error.
+  template <class Fn>
+  void safeCall(Component& c, Fn&& fn);
+
+  // ---- used by components -----------------------------------------------------------------
+  void scheduleCall(Component& target, std::string_view operation, double delay, double repeat);
+  void cancelCalls(Component& target, std::string_view operation);  // empty: all of them
+  bool hasPendingCall(const Component& target, std::string_view operation) const;
+  std::size_t pendingCallCount() const { return pendingCalls_; }
+  RoutineHandle startRoutine(Component& owner, std::string_view name, Routine routine);
+  void stopRoutines(Component& owner, std::string_view name);  // empty: all of the owner's
+  void stopRoutine(std::uint64_t id);
+  bool isRoutineRunning(std::uint64_t id) const;
+  std::size_t routineCount() const { return routines_.size(); }
+  RoutineState* routineState(std::uint64_t id);
+
+  void syncComponent(Component& c);  // makes the creation/enable/disable callbacks it is owed
+  void syncSubtree(GameObject& root);
+  void registerComponent(Component& c);
+
+ private:
+  friend class GameObject;
+  friend class SceneBuilder;
+  struct PendingCall {
+    double due;
+    std::uint64_t seq;
+    bool operator>(const PendingCall& o) const { return due != o.due ? due > o.due : seq > o.seq; }
+  };
+  struct CallEntry {
+    Component* target;
+    std::shared_ptr<Life> life;
+    std::string operation;
+    double repeat;
+    std::function<void()> action;  // for engine-internal timers (delayed destroy)
+  };
+
+  void runFixedSteps();
+  void runStarts();
+  void runUpdates(bool late);
+  void runDueCalls();
+  void runRoutines();
+  void endOfFrame();
+  void resumeRoutine(RoutineState& state);
+  void finishRoutineIfDone(std::uint64_t id);
+  void destroyNow(GameObject& object);
+  void destroyComponentNow(Component& c);
+  void compactLists();
+  void adopt(std::vector<std::unique_ptr<GameObject>>& staged);
+  void unloadSceneObjects();
+  bool buildScene(const Template& scene, const std::string& sceneName);
+  std::uint64_t nextInstanceId() { return ++lastInstanceId_; }
+  void scheduleAction(double delay, std::shared_ptr<Life> life, std::function<void()> action);
+
+  EngineOptions options_;
+  std::string contentDir_;
+  Log log_;
+  Input input_;
+  Application app_;
+  std::optional<PlayerPrefs> prefs_;
+  Random random_;
+  AssetStore assets_;
+  TemplateLibrary templates_;
+
+  double time_ = 0, deltaTime_ = 0, unscaledTime_ = 0, unscaledDeltaTime_ = 0;
+  double timeScale_ = 1, fixedAccumulator_ = 0;
+  std::uint64_t frameCount_ = 0;
+  std::uint64_t lastInstanceId_ = 0;
+
+  std::vector<std::unique_ptr<GameObject>> owned_;
+  std::vector<GameObject*> order_;
+  std::vector<Component*> components_;  // creation order; destroyed ones are compacted at frame end
+  std::vector<std::unique_ptr<Component>> graveyard_;  // destroyed components until then
+  std::vector<Component*> pendingStart_;
+  std::vector<GameObject*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+  bool listsDirty_ = false;
+
+  std::priority_queue<PendingCall, std::vector<PendingCall>, std::greater<>> callQueue_;
+  std::unordered_map<std::uint64_t, CallEntry> calls_;  // by seq; cancelled ones are erased
+  std::unordered_multimap<const Component*, std::uint64_t> callsByTarget_;
+  std::uint64_t nextCallSeq_ = 1;
+  std::size_t pendingCalls_ = 0;
+
+  std::map<std::uint64_t, std::unique_ptr<RoutineState>> routines_;  // by id: start order
+  std::uint64_t nextRoutineId_ = 1;
+
+  std::optional<std::string> pendingScene_;
+  std::string sceneName_;
+
+  std::function<void(double)> physicsStep_;
+  std::vector<std::function<void()>> presenters_;
+  std::mutex mainThreadMutex_;
+  std::vector<std::function<void()>> mainThreadQueue_;
+  Engine* previous_ = nullptr;
+};
+
+template <class Fn>
+void Engine::safeCall(Component& c, Fn&& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    log_.error(std::string(c.type().name) + " on '" + c.gameObject().name() + "': " + e.what());
+  }
+}
+
+template <class T>
+T* Engine::findObjectOfType(bool includeInactive) const {
+  for (GameObject* o : order_)
+    if (includeInactive || o->activeInHierarchy())
+      if (T* c = o->getComponent<T>()) return c;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> Engine::findObjectsOfType(bool includeInactive) const {
+  std::vector<T*> out;
+  for (GameObject* o : order_)
+    if (includeInactive || o->activeInHierarchy())
+      for (T* c : o->getComponents<T>()) out.push_back(c);
+  return out;
+}
+
+// Short forms for game code.
+namespace Time {
+inline double time() { return Engine::current().time(); }
+inline double deltaTime() { return Engine::current().deltaTime(); }
+inline double timeScale() { return Engine::current().timeScale(); }
+inline void setTimeScale(double s) { Engine::current().setTimeScale(s); }
+}  // namespace Time
+
+namespace Debug {
+inline void log(std::string_view text) { Engine::current().log().info(text); }
+inline void logError(std::string_view text) { Engine::current().log().error(text); }
+}  // namespace Debug
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+#pragma once
+// Input state of one frame: keys, mouse buttons, axes, named buttons, pointer and touches.
+// Devices (the window) and scripted sources (tests, the driver) queue events; the engine applies
+// them when it samples input at the start of a frame.
+#include <array>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+enum class Key {
+  None, A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+  Space, Return, Escape, Tab, Backspace, LeftShift, RightShift, LeftControl, RightControl, LeftAlt,
+  UpArrow, DownArrow, LeftArrow, RightArrow, F1, F2, F3, F12,
+  Mouse0, Mouse1, Mouse2,
+  Count
+};
+std::optional<Key> keyFromName(std::string_view name);
+std::string_view keyName(Key key);
+
+enum class TouchPhase { Began, Moved, Stationary, Ended };
+struct Touch {
+  int fingerId;
+  Vec2 position;
+  TouchPhase phase;
+};
+
+class Input {
+ public:
+  Input();
+
+  bool getKey(Key k) const { return held_[idx(k)]; }
+  bool getKeyDown(Key k) const { return down_[idx(k)]; }
+  bool getKeyUp(Key k) const { return up_[idx(k)]; }
+  // "Horizontal", "Vertical" (keys and analog sticks), "Mouse X", "Mouse Y" (pointer motion).
+  float getAxis(std::string_view axis) const;
+  // Named buttons ("Jump", "Fire1", "Fire2", "Submit", "Cancel", "Crouch", "Run", "Reload", "Use").
+  bool getButton(std::string_view button) const;
+  bool getButtonDown(std::string_view button) const;
+  bool getButtonUp(std::string_view button) const;
+  Vec2 mousePosition() const { return mouse_; }
+  const std::vector<Touch>& touches() const { return touches_; }
+
+  // ---- sources ------------------------------------------------------------------------------
+  void queueKey(Key k, bool pressed);
+  void queueMouseMove(Vec2 position, Vec2 delta = {0, 0});
+  void queueTouch(Touch touch);
+  // Analog value of an axis from a stick or an on-screen joystick, added to the keys' value.
+  void setAnalogAxis(std::string_view axis, float value);
+  // Binds a named button to keys (the key map of the settings file).
+  void bindButton(std::string name, std::vector<Key> keys);
+  void releaseAll();
+
+  // Applies the queued events: the engine calls this once at the start of each frame.
+  void sample();
+
+ private:
+  static std::size_t idx(Key k) { return static_cast<std::size_t>(k); }
+  struct Event {
+    enum Kind { KeyEvent, MouseMove, TouchEvent } kind;
+    Key key = Key::None;
+    bool pressed = false;
+    Vec2 position{0, 0}, delta{0, 0};
+    Touch touch{};
+  };
+  static constexpr std::size_t kKeys = static_cast<std::size_t>(Key::Count);
+  std::array<bool, kKeys> held_{}, down_{}, up_{};
+  std::vector<Event> queue_;
+  std::map<std::string, float, std::less<>> analog_;
+  std::map<std::string, std::vector<Key>, std::less<>> buttons_;
+  Vec2 mouse_{0, 0}, mouseDelta_{0, 0};
+  std::vector<Touch> touches_;
+};
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+// Builds objects from parsed descriptions without running any callback, so that a bad file is
+// refused before any of it runs; the engine then adopts the built objects.
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/SceneFile.h"
+
+namespace engine {
+
+class Engine;
+class GameObject;
+
+class SceneBuilder {
+ public:
+  SceneBuilder(Engine& engine, std::string fileName) : engine_(engine), fileName_(std::move(fileName)) {}
+  // Throws SceneError naming the file, object, component and field.
+  std::vector<std::unique_ptr<GameObject>> build(const std::vector<ObjectDesc>& objects);
+
+ private:
+  Engine& engine_;
+  std::string fileName_;
+};
+
+// Writes a live object and its children as descriptions; references into the copied tree become
+// local ids, references outside it stay with their live targets.
+std::vector<ObjectDesc> describeLiveTree(GameObject& root);
+
+// Resolves a reference value as the driver and copies write them: {"$live": id} or {"path": "A/B"}.
+GameObject* resolveLiveReference(Engine& engine, const Json& value);
+Json liveReference(const GameObject* object);
+
+}  // namespace engine

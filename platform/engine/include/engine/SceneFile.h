@@ -1,0 +1,85 @@
+#pragma once
+// Scene and template files: JSON descriptions of objects with stable ids, hierarchy, components
+// and field values, and copies of templates with overrides.
+//
+// {
+//   "objects": [
+//     { "id": "cam", "name": "Main Camera", "tag": "MainCamera", "position": [0, 1, -10],
+//       "rotation": [0, 0, 0], "components": [ { "type": "Camera", "fields": { "farClipPlane": 500 } } ] },
+//     { "id": "enemy1", "template": "Enemy", "parent": "level1", "position": [4, 0, 2],
+//       "overrides": { "body": { "components": { "Health": { "points": 50 } } } } }
+//   ]
+// }
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Assets.h"
+#include "engine/Reflection.h"
+
+namespace engine {
+
+struct ComponentDesc {
+  std::string type;
+  bool enabled = true;
+  Json fields = Json::object();
+  // Fields set by an override in an enclosing file resolve their references in that file's scope.
+  std::map<std::string, std::string> fieldScopes;
+};
+
+struct ObjectDesc {
+  std::string id;     // unique in its file; objects of a template copy get "copy/inner"
+  std::vector<std::string> aliases;  // other ids of the same object (a copy's root, as its template names it)
+  std::string scope;  // prefix under which this object's references are looked up ("copy/")
+  std::string name;
+  std::string tag = "Untagged";
+  bool active = true;
+  std::string parent;  // id, or empty for a root
+  Vec3 position{0, 0, 0};
+  Quat rotation{1, 0, 0, 0};
+  Vec3 scale{1, 1, 1};
+  std::vector<ComponentDesc> components;
+};
+
+// Where a description came from, for error messages.
+struct SourceNames {
+  std::string file;
+};
+
+// A bad file: the message names the file, the object, the component and the field.
+class SceneError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class TemplateLibrary;
+
+// A parsed object list. Template copies are expanded into their objects at parse time.
+class Template : public Asset {
+ public:
+  std::string file;
+  std::vector<ObjectDesc> objects;  // objects[0] is the root of a template
+};
+
+// Parses scene/template JSON text. Throws SceneError naming file, object, component and field.
+// Types and field names are checked against the reflection registry here; values are checked when
+// the objects are built.
+std::shared_ptr<Template> parseObjectFile(const std::string& text, const std::string& fileName,
+                                          TemplateLibrary& templates);
+
+// Finds and caches templates under content/templates/ by name (letter case ignored).
+class TemplateLibrary {
+ public:
+  explicit TemplateLibrary(std::string dir) : dir_(std::move(dir)) {}
+  std::shared_ptr<const Template> get(const std::string& name);  // throws SceneError
+  bool exists(const std::string& name) const;
+
+ private:
+  std::string pathOf(const std::string& name) const;
+  std::string dir_;
+  std::map<std::string, std::shared_ptr<const Template>> cache_;
+  std::vector<std::string> loading_;  // for catching templates that contain themselves
+};
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#include "engine/Component.h"
+
+#include "engine/Engine.h"
+
+namespace engine {
+
+const TypeInfo& Component::staticType() {
+  static const TypeInfo& info = [] -> const TypeInfo& {
+    static TypeInfo root;
+    root.name = "Component";
+    root.fields.name = "Component";
+    return root;
+  }();
+  return info;
+}
+
+TORVANE_REGISTER(Behaviour)
+
+Transform& Component::transform() const { return owner_->transform(); }
+Engine& Component::engine() const { return owner_->engine(); }
+const std::string& Component::name() const { return owner_->name(); }
+const std::string& Component::tag() const { return owner_->tag(); }
+bool Component::compareTag(std::string_view t) const { return owner_->compareTag(t); }
+
+bool Component::isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy(); }
+
+void Component::setEnabledFlag(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (owner_ && owner_->registered_) engine().syncComponent(*this);
+}
+
+void Component::invoke(std::string_view operation, double seconds) { engine().scheduleCall(*this, operation, seconds, -1); }
+
+void Component::invokeRepeating(std::string_view operation, double seconds, double repeatRate) {
+  engine().scheduleCall(*this, operation, seconds, repeatRate);
+}
+
+void Component::cancelInvoke(std::string_view operation) { engine().cancelCalls(*this, operation); }
+void Component::cancelInvoke() { engine().cancelCalls(*this, ""); }
+bool Component::isInvoking(std::string_view operation) const { return engine().hasPendingCall(*this, operation); }
+bool Component::isInvoking() const { return engine().hasPendingCall(*this, ""); }
+
+RoutineHandle Component::startRoutine(Routine routine) { return engine().startRoutine(*this, "", std::move(routine)); }
+RoutineHandle Component::startRoutine(std::string_view name, Routine routine) {
+  return engine().startRoutine(*this, name, std::move(routine));
+}
+void Component::stopRoutine(std::string_view name) {
+  if (!name.empty()) engine().stopRoutines(*this, name);
+}
+void Component::stopRoutine(const RoutineHandle& handle) { engine().stopRoutine(handle.id()); }
+void Component::stopAllRoutines() { engine().stopRoutines(*this, ""); }
+
+}  // namespace engine

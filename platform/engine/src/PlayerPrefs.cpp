@@ -1,0 +1,72 @@
+#include "engine/PlayerPrefs.h"
+
+#include <filesystem>
+
+#include "engine/AtomicFile.h"
+#include "engine/Log.h"
+
+namespace engine {
+
+void PlayerPrefs::open(std::string path, Log* log) {
+  path_ = std::move(path);
+  log_ = log;
+  std::string text;
+  if (!readWholeFile(path_, text)) return;
+  try {
+    auto parsed = nlohmann::json::parse(text);
+    if (!parsed.is_object()) throw std::runtime_error("not an object");
+    values_ = std::move(parsed);
+  } catch (const std::exception& e) {
+    // Keep the damaged file for inspection rather than overwriting it.
+    std::error_code ec;
+    std::filesystem::rename(path_, path_ + ".damaged", ec);
+    if (log_) log_->error("preferences file '" + path_ + "' is damaged (" + e.what() + "); set aside as .damaged");
+  }
+}
+
+int PlayerPrefs::getInt(std::string_view key, int fallback) const {
+  auto it = values_.find(key);
+  return (it != values_.end() && it->is_number_integer()) ? it->get<int>() : fallback;
+}
+
+float PlayerPrefs::getFloat(std::string_view key, float fallback) const {
+  auto it = values_.find(key);
+  return (it != values_.end() && it->is_number()) ? it->get<float>() : fallback;
+}
+
+std::string PlayerPrefs::getString(std::string_view key, std::string_view fallback) const {
+  auto it = values_.find(key);
+  return (it != values_.end() && it->is_string()) ? it->get<std::string>() : std::string(fallback);
+}
+
+bool PlayerPrefs::hasKey(std::string_view key) const { return values_.contains(key); }
+
+void PlayerPrefs::setInt(std::string_view key, int value) {
+  values_[std::string(key)] = value;
+  save();
+}
+void PlayerPrefs::setFloat(std::string_view key, float value) {
+  values_[std::string(key)] = value;
+  save();
+}
+void PlayerPrefs::setString(std::string_view key, std::string_view value) {
+  values_[std::string(key)] = std::string(value);
+  save();
+}
+void PlayerPrefs::deleteKey(std::string_view key) {
+  values_.erase(std::string(key));
+  save();
+}
+void PlayerPrefs::deleteAll() {
+  values_ = nlohmann::json::object();
+  save();
+}
+
+bool PlayerPrefs::save() {
+  if (path_.empty()) return true;
+  const auto result = writeFileAtomically(path_, values_.dump(2));
+  if (!result.ok && log_) log_->error("preferences not saved: " + result.error);
+  return result.ok;
+}
+
+}  // namespace engine

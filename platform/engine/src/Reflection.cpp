@@ -1,0 +1,425 @@
+#include "engine/Reflection.h"
+
+#include <climits>
+#include <cstdio>
+
+#include "engine/Component.h"
+#include "engine/EventList.h"
+#include "engine/GameObject.h"
+#include "engine/SceneFile.h"
+
+namespace engine {
+
+// ---- registry -----------------------------------------------------------------------------
+
+TypeRegistry& TypeRegistry::instance() {
+  static TypeRegistry registry;
+  return registry;
+}
+
+const TypeInfo* TypeRegistry::find(std::string_view name) const {
+  auto it = types_.find(name);
+  if (it != types_.end()) return it->second.get();
+  if (name == "Component") return &Component::staticType();
+  return nullptr;
+}
+
+std::vector<const TypeInfo*> TypeRegistry::all() const {
+  std::vector<const TypeInfo*> out;
+  for (auto& [name, info] : types_) out.push_back(info.get());
+  return out;
+}
+
+bool TypeInfo::isA(const TypeInfo& other) const {
+  for (const TypeInfo* t = this; t; t = t->base)
+    if (t == &other) return true;
+  return false;
+}
+
+const FieldInfo* TypeInfo::findField(std::string_view field) const {
+  for (const TypeInfo* t = this; t; t = t->base)
+    if (const FieldInfo* f = t->fields.find(field)) return f;
+  return nullptr;
+}
+
+const OpInfo* TypeInfo::findOp(std::string_view op) const {
+  for (const TypeInfo* t = this; t; t = t->base)
+    for (const OpInfo& o : t->ops)
+      if (o.name == op) return &o;
+  return nullptr;
+}
+
+std::vector<const FieldInfo*> TypeInfo::allFields() const {
+  std::vector<const FieldInfo*> out;
+  if (base) out = base->allFields();
+  for (const FieldInfo& f : fields.fields) out.push_back(&f);
+  return out;
+}
+
+const FieldInfo* RecordInfo::find(std::string_view field) const {
+  for (const FieldInfo& f : fields)
+    if (f.name == field) return &f;
+  return nullptr;
+}
+
+std::string_view argKindName(ArgKind kind) {
+  switch (kind) {
+    case ArgKind::None: return "none";
+    case ArgKind::Bool: return "bool";
+    case ArgKind::Int: return "int";
+    case ArgKind::Float: return "float";
+    case ArgKind::String: return "string";
+    case ArgKind::Object: return "object";
+  }
+  return "?";
+}
+
+// ---- helpers ------------------------------------------------------------------------------
+
+std::string jsonTypeName(const Json& v) {
+  switch (v.type()) {
+    case Json::value_t::null: return "null";
+    case Json::value_t::boolean: return "a bool";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned: return "an integer";
+    case Json::value_t::number_float: return "a number";
+    case Json::value_t::string: return "a string";
+    case Json::value_t::array: return "an array";
+    case Json::value_t::object: return "an object";
+    default: return "an unknown value";
+  }
+}
+
+void throwExpected(std::string_view expected, const Json& got) {
+  throw FieldError("expected " + std::string(expected) + ", got " + jsonTypeName(got));
+}
+
+Component* findComponentOfType(GameObject& object, const TypeInfo& type) { return object.getComponent(type); }
+GameObject* ownerOf(Component* component) { return component ? &component->gameObject() : nullptr; }
+
+namespace {
+
+template <class T, class ReadFn, class WriteFn>
+struct Fns {
+  ReadFn read;
+  WriteFn write;
+};
+
+template <class T, class ReadFn, class WriteFn>
+const FieldCodec& makeCodec(const char* kind, ReadFn r, WriteFn w) {
+  using F = Fns<T, ReadFn, WriteFn>;
+  struct Adapter {
+    F f;
+    void read(const Json& v, T& out, ReadContext& ctx) const { f.read(v, out, ctx); }
+    Json write(const T& in, WriteContext& ctx) const { return f.write(in, ctx); }
+  };
+  static const SimpleCodec<T, Adapter> codec(kind, Adapter{F{r, w}});
+  return codec;
+}
+
+float readNumber(const Json& v) {
+  if (!v.is_number()) throwExpected("a number", v);
+  return v.get<float>();
+}
+
+template <int N>
+std::array<float, N> readFloats(const Json& v, const char* what) {
+  if (!v.is_array() || v.size() != N) throwExpected(what, v);
+  std::array<float, N> out{};
+  for (int i = 0; i < N; ++i) out[static_cast<std::size_t>(i)] = readNumber(v[static_cast<std::size_t>(i)]);
+  return out;
+}
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+Color parseHexColor(const std::string& s) {
+  if ((s.size() != 7 && s.size() != 9) || s[0] != '#') throw FieldError("expected a colour #rrggbb or #rrggbbaa");
+  float parts[4] = {1, 1, 1, 1};
+  for (std::size_t i = 1, p = 0; i < s.size(); i += 2, ++p) {
+    const int hi = hexDigit(s[i]), lo = hexDigit(s[i + 1]);
+    if (hi < 0 || lo < 0) throw FieldError("expected a colour #rrggbb or #rrggbbaa");
+    parts[p] = static_cast<float>(hi * 16 + lo) / 255.0f;
+  }
+  return {parts[0], parts[1], parts[2], parts[3]};
+}
+
+}  // namespace
+
+const FieldCodec& Codec<bool>::get() {
+  return makeCodec<bool>(
+      "bool",
+      [](const Json& v, bool& out, ReadContext&) {
+        if (!v.is_boolean()) throwExpected("a bool", v);
+        out = v.get<bool>();
+      },
+      [](const bool& in, WriteContext&) { return Json(in); });
+}
+
+const FieldCodec& Codec<int>::get() {
+  return makeCodec<int>(
+      "int",
+      [](const Json& v, int& out, ReadContext&) {
+        if (!v.is_number_integer()) throwExpected("a whole number", v);
+        const auto wide = v.get<long long>();
+        if (wide < INT_MIN || wide > INT_MAX) throw FieldError("whole number out of the 32-bit range");
+        out = static_cast<int>(wide);
+      },
+      [](const int& in, WriteContext&) { return Json(in); });
+}
+
+const FieldCodec& Codec<float>::get() {
+  return makeCodec<float>(
+      "float", [](const Json& v, float& out, ReadContext&) { out = readNumber(v); },
+      [](const float& in, WriteContext&) { return Json(in); });
+}
+
+const FieldCodec& Codec<double>::get() {
+  return makeCodec<double>(
+      "float",
+      [](const Json& v, double& out, ReadContext&) {
+        if (!v.is_number()) throwExpected("a number", v);
+        out = v.get<double>();
+      },
+      [](const double& in, WriteContext&) { return Json(in); });
+}
+
+const FieldCodec& Codec<std::string>::get() {
+  return makeCodec<std::string>(
+      "string",
+      [](const Json& v, std::string& out, ReadContext&) {
+        if (!v.is_string()) throwExpected("a string", v);
+        out = v.get<std::string>();
+      },
+      [](const std::string& in, WriteContext&) { return Json(in); });
+}
+
+const FieldCodec& Codec<Vec2>::get() {
+  return makeCodec<Vec2>(
+      "vector2",
+      [](const Json& v, Vec2& out, ReadContext&) {
+        auto f = readFloats<2>(v, "[x, y]");
+        out = {f[0], f[1]};
+      },
+      [](const Vec2& in, WriteContext&) { return Json::array({in.x, in.y}); });
+}
+
+const FieldCodec& Codec<Vec3>::get() {
+  return makeCodec<Vec3>(
+      "vector3",
+      [](const Json& v, Vec3& out, ReadContext&) {
+        auto f = readFloats<3>(v, "[x, y, z]");
+        out = {f[0], f[1], f[2]};
+      },
+      [](const Vec3& in, WriteContext&) { return Json::array({in.x, in.y, in.z}); });
+}
+
+// Rotations: three numbers are Euler angles in degrees, four are a quaternion (x, y, z, w).
+Quat readRotation(const Json& v) {
+  if (v.is_array() && v.size() == 3) {
+    auto f = readFloats<3>(v, "[x, y, z]");
+    return quatFromEuler({f[0], f[1], f[2]});
+  }
+  if (v.is_array() && v.size() == 4) {
+    auto f = readFloats<4>(v, "[x, y, z, w]");
+    const Quat q(f[3], f[0], f[1], f[2]);
+    if (glm::length(q) < 1e-6f) throw FieldError("a rotation quaternion must not be zero");
+    return glm::normalize(q);
+  }
+  throwExpected("Euler angles [x, y, z] or a quaternion [x, y, z, w]", v);
+}
+
+const FieldCodec& Codec<Quat>::get() {
+  return makeCodec<Quat>(
+      "rotation", [](const Json& v, Quat& out, ReadContext&) { out = readRotation(v); },
+      [](const Quat& q, WriteContext&) { return Json::array({q.x, q.y, q.z, q.w}); });
+}
+
+const FieldCodec& Codec<Color>::get() {
+  return makeCodec<Color>(
+      "colour",
+      [](const Json& v, Color& out, ReadContext&) {
+        if (v.is_string()) {
+          out = parseHexColor(v.get<std::string>());
+          return;
+        }
+        if (!v.is_array() || (v.size() != 3 && v.size() != 4)) throwExpected("a colour [r, g, b(, a)] or \"#rrggbb\"", v);
+        out = {readNumber(v[0]), readNumber(v[1]), readNumber(v[2]), v.size() == 4 ? readNumber(v[3]) : 1.0f};
+      },
+      [](const Color& c, WriteContext&) { return Json::array({c.r, c.g, c.b, c.a}); });
+}
+
+const FieldCodec& Codec<Ref<GameObject>>::get() {
+  return makeCodec<Ref<GameObject>>(
+      "reference to an object",
+      [](const Json& v, Ref<GameObject>& out, ReadContext& ctx) { out.reset(ctx.resolveObject(v)); },
+      [](const Ref<GameObject>& in, WriteContext& ctx) { return ctx.objectRef(in.get()); });
+}
+
+const FieldCodec& Codec<Ref<Transform>>::get() {
+  return makeCodec<Ref<Transform>>(
+      "reference to a transform",
+      [](const Json& v, Ref<Transform>& out, ReadContext& ctx) {
+        GameObject* o = ctx.resolveObject(v);
+        out.reset(o ? &o->transform() : nullptr);
+      },
+      [](const Ref<Transform>& in, WriteContext& ctx) { return ctx.objectRef(in ? &in->gameObject() : nullptr); });
+}
+
+const FieldCodec& Codec<std::shared_ptr<const Template>>::get() {
+  return makeCodec<std::shared_ptr<const Template>>(
+      "template",
+      [](const Json& v, std::shared_ptr<const Template>& out, ReadContext& ctx) {
+        if (v.is_null()) return out.reset();
+        if (!v.is_string()) throwExpected("a template name", v);
+        out = ctx.resolveTemplate(v.get<std::string>());
+      },
+      [](const std::shared_ptr<const Template>& in, WriteContext&) { return in ? Json(in->name()) : Json(nullptr); });
+}
+
+// ---- event lists --------------------------------------------------------------------------
+
+namespace {
+
+OpArg readArgument(const Json& v, ArgKind kind, ReadContext& ctx) {
+  switch (kind) {
+    case ArgKind::None:
+      if (!v.is_null()) throw FieldError("the operation takes no argument");
+      return {};
+    case ArgKind::Bool:
+      if (!v.is_boolean()) throwExpected("a bool argument", v);
+      return v.get<bool>();
+    case ArgKind::Int:
+      if (!v.is_number_integer()) throwExpected("a whole-number argument", v);
+      return v.get<int>();
+    case ArgKind::Float:
+      if (!v.is_number()) throwExpected("a number argument", v);
+      return v.get<float>();
+    case ArgKind::String:
+      if (!v.is_string()) throwExpected("a string argument", v);
+      return v.get<std::string>();
+    case ArgKind::Object: return Ref<GameObject>(ctx.resolveObject(v));
+  }
+  return {};
+}
+
+Json writeArgument(const OpArg& a, WriteContext& ctx) {
+  return std::visit(
+      [&](const auto& value) -> Json {
+        using V = std::decay_t<decltype(value)>;
+        if constexpr (std::is_same_v<V, std::monostate>) return nullptr;
+        else if constexpr (std::is_same_v<V, Ref<GameObject>>) return ctx.objectRef(value.get());
+        else return Json(value);
+      },
+      a);
+}
+
+}  // namespace
+
+const FieldCodec& Codec<EventList>::get() {
+  return makeCodec<EventList>(
+      "event list",
+      [](const Json& v, EventList& out, ReadContext& ctx) {
+        if (!v.is_array()) throwExpected("an array of calls", v);
+        EventList list;
+        for (std::size_t i = 0; i < v.size(); ++i) {
+          const Json& c = v[i];
+          const std::string where = "call " + std::to_string(i) + ": ";
+          if (!c.is_object()) throw FieldError(where + "expected an object, got " + jsonTypeName(c));
+          for (auto& [key, value] : c.items())
+            if (key != "target" && key != "component" && key != "operation" && key != "argument")
+              throw FieldError(where + "unknown key '" + key + "'");
+          if (!c.contains("component") || !c["component"].is_string() || !c.contains("operation") ||
+              !c["operation"].is_string())
+            throw FieldError(where + "needs \"component\" and \"operation\" texts");
+          EventCall call;
+          call.component = c["component"].get<std::string>();
+          call.operation = c["operation"].get<std::string>();
+          const TypeInfo* type = TypeRegistry::instance().find(call.component);
+          if (!type) throw FieldError(where + "unknown component type '" + call.component + "'");
+          const OpInfo* op = type->findOp(call.operation);
+          if (!op) throw FieldError(where + call.component + " has no operation '" + call.operation + "'");
+          try {
+            call.target.reset(ctx.resolveObject(c.value("target", Json(nullptr))));
+            call.argument = readArgument(c.value("argument", Json(nullptr)), op->param, ctx);
+          } catch (const FieldError& e) {
+            throw FieldError(where + e.what());
+          }
+          list.add(std::move(call));
+        }
+        out = std::move(list);
+      },
+      [](const EventList& in, WriteContext& ctx) {
+        Json out = Json::array();
+        for (const EventCall& c : in.calls())
+          out.push_back({{"target", ctx.objectRef(c.target.get())},
+                         {"component", c.component},
+                         {"operation", c.operation},
+                         {"argument", writeArgument(c.argument, ctx)}});
+        return out;
+      });
+}
+
+// ---- records ------------------------------------------------------------------------------
+
+void RecordCodec::read(const Json& v, void* f, ReadContext& ctx) const {
+  if (!v.is_object()) throwExpected("an object of fields", v);
+  for (auto& [key, value] : v.items()) {
+    const FieldInfo* field = info_.find(key);
+    if (!field) throw FieldError("unknown field '" + key + "'");
+    try {
+      field->codec->read(value, field->address(f), ctx);
+    } catch (const FieldError& e) {
+      throw FieldError("field '" + key + "': " + e.what());
+    }
+  }
+}
+
+Json RecordCodec::write(const void* f, WriteContext& ctx) const {
+  Json out = Json::object();
+  for (const FieldInfo& field : info_.fields)
+    out[field.name] = field.codec->write(field.address(const_cast<void*>(f)), ctx);
+  return out;
+}
+
+// ---- operation arguments ------------------------------------------------------------------
+
+namespace detail {
+
+bool argAsBool(const OpArg& a) {
+  if (auto* b = std::get_if<bool>(&a)) return *b;
+  if (auto* i = std::get_if<int>(&a)) return *i != 0;
+  throw FieldError("expected a bool argument");
+}
+
+int argAsInt(const OpArg& a) {
+  if (auto* i = std::get_if<int>(&a)) return *i;
+  if (auto* f = std::get_if<float>(&a)) return static_cast<int>(*f);
+  if (auto* b = std::get_if<bool>(&a)) return *b ? 1 : 0;
+  throw FieldError("expected a whole-number argument");
+}
+
+float argAsFloat(const OpArg& a) {
+  if (auto* f = std::get_if<float>(&a)) return *f;
+  if (auto* i = std::get_if<int>(&a)) return static_cast<float>(*i);
+  throw FieldError("expected a number argument");
+}
+
+std::string argAsString(const OpArg& a) {
+  if (auto* s = std::get_if<std::string>(&a)) return *s;
+  throw FieldError("expected a string argument");
+}
+
+GameObject* argAsObject(const OpArg& a) {
+  if (auto* o = std::get_if<Ref<GameObject>>(&a)) return o->get();
+  if (std::holds_alternative<std::monostate>(a)) return nullptr;
+  throw FieldError("expected an object argument");
+}
+
+}  // namespace detail
+
+}  // namespace engine

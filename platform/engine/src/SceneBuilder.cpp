@@ -1,0 +1,174 @@
+#include "engine/SceneBuilder.h"
+
+#include <unordered_map>
+
+#include "engine/Engine.h"
+
+namespace engine {
+
+namespace {
+
+class BuildContext : public ReadContext {
+ public:
+  BuildContext(Engine& engine, const std::unordered_map<std::string, GameObject*>& ids) : engine_(engine), ids_(ids) {}
+  std::string scope;
+
+  GameObject* resolveObject(const Json& v) override {
+    if (v.is_null()) return nullptr;
+    if (v.is_object()) {
+      GameObject* live = resolveLiveReference(engine_, v);
+      if (!live) throw FieldError("reference to an object that does not exist: " + v.dump());
+      return live;
+    }
+    std::string id;
+    if (v.is_string()) id = v.get<std::string>();
+    else if (v.is_number_integer()) id = std::to_string(v.get<long long>());
+    else throwExpected("an object id", v);
+    auto it = ids_.find(scope + id);
+    if (it == ids_.end()) throw FieldError("dangling reference: no object with id '" + id + "'");
+    return it->second;
+  }
+  std::shared_ptr<const Template> resolveTemplate(const std::string& name) override {
+    try {
+      return engine_.templates().get(name);
+    } catch (const SceneError& e) {
+      throw FieldError(e.what());
+    }
+  }
+  std::shared_ptr<const Asset> resolveAsset(std::string_view kind, const std::string& path) override {
+    try {
+      if (kind == AudioClip::kKind) return engine_.assets().load<AudioClip>(path);
+      if (kind == Sprite::kKind) return engine_.assets().load<Sprite>(path);
+      if (kind == Material::kKind) return engine_.assets().load<Material>(path);
+      if (kind == AnimationClip::kKind) return engine_.assets().load<AnimationClip>(path);
+    } catch (const AssetError& e) {
+      throw FieldError(e.what());
+    }
+    throw FieldError("unknown asset kind");
+  }
+
+ private:
+  Engine& engine_;
+  const std::unordered_map<std::string, GameObject*>& ids_;
+};
+
+}  // namespace
+
+std::vector<std::unique_ptr<GameObject>> SceneBuilder::build(const std::vector<ObjectDesc>& objects) {
+  std::vector<std::unique_ptr<GameObject>> built;
+  std::unordered_map<std::string, GameObject*> ids;
+  for (const ObjectDesc& d : objects) {
+    auto o = std::make_unique<GameObject>(engine_, d.name);
+    o->setTag(d.tag);
+    o->activeSelf_ = d.active;
+    o->transform().setLocalPosition(d.position);
+    o->transform().setLocalRotation(d.rotation);
+    o->transform().setLocalScale(d.scale);
+    ids[d.id] = o.get();
+    for (const std::string& alias : d.aliases) ids[alias] = o.get();
+    built.push_back(std::move(o));
+  }
+  for (std::size_t i = 0; i < objects.size(); ++i)
+    if (!objects[i].parent.empty()) built[i]->transform().setParent(&ids.at(objects[i].parent)->transform(), false);
+
+  BuildContext ctx(engine_, ids);
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    const ObjectDesc& d = objects[i];
+    GameObject& o = *built[i];
+    for (const ComponentDesc& cd : d.components) {
+      const TypeInfo* type = TypeRegistry::instance().find(cd.type);
+      auto where = [&](const std::string& field) {
+        return fileName_ + ": object '" + d.name + "' (id " + d.id + "), component '" + cd.type + "'" +
+               (field.empty() ? "" : ", field '" + field + "'") + ": ";
+      };
+      if (!type || !type->factory) throw SceneError(where("") + "unknown component type");
+      Component* c = o.attach(type->factory(), *type);
+      c->enabled_ = cd.enabled;
+      for (auto& [field, value] : cd.fields.items()) {
+        const FieldInfo* info = type->findField(field);
+        if (!info) throw SceneError(where(field) + "unknown field of " + type->name);
+        auto scope = cd.fieldScopes.find(field);
+        ctx.scope = scope != cd.fieldScopes.end() ? scope->second : d.scope;
+        try {
+          info->codec->read(value, info->address(c), ctx);
+        } catch (const FieldError& e) {
+          throw SceneError(where(field) + e.what());
+        }
+      }
+    }
+  }
+  return built;
+}
+
+// ---- copies of live objects -----------------------------------------------------------------
+
+Json liveReference(const GameObject* object) {
+  if (!object) return nullptr;
+  return Json{{"$live", object->instanceId()}, {"path", object->path()}};
+}
+
+GameObject* resolveLiveReference(Engine& engine, const Json& v) {
+  if (v.contains("$live") && v["$live"].is_number_unsigned()) return engine.findByInstanceId(v["$live"].get<std::uint64_t>());
+  if (v.contains("$live") && v["$live"].is_number_integer()) {
+    const auto id = v["$live"].get<long long>();
+    return id > 0 ? engine.findByInstanceId(static_cast<std::uint64_t>(id)) : nullptr;
+  }
+  if (v.contains("path") && v["path"].is_string()) return engine.findByPath(v["path"].get<std::string>());
+  return nullptr;
+}
+
+namespace {
+
+class CopyWriter : public WriteContext {
+ public:
+  explicit CopyWriter(const std::unordered_map<const GameObject*, std::string>& local) : local_(local) {}
+  Json objectRef(const GameObject* object) override {
+    if (!object) return nullptr;
+    if (auto it = local_.find(object); it != local_.end()) return it->second;
+    return liveReference(object);
+  }
+
+ private:
+  const std::unordered_map<const GameObject*, std::string>& local_;
+};
+
+}  // namespace
+
+std::vector<ObjectDesc> describeLiveTree(GameObject& root) {
+  std::vector<GameObject*> tree;
+  std::vector<GameObject*> stack{&root};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    tree.push_back(o);
+    const auto& kids = o->transform().children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
+  }
+  std::unordered_map<const GameObject*, std::string> local;
+  for (std::size_t i = 0; i < tree.size(); ++i) local[tree[i]] = std::to_string(i);
+  CopyWriter writer(local);
+  std::vector<ObjectDesc> out;
+  for (GameObject* o : tree) {
+    ObjectDesc d;
+    d.id = local[o];
+    d.name = o->name();
+    d.tag = o->tag();
+    d.active = o->activeSelf();
+    d.parent = o == &root ? "" : local[&o->transform().parent()->gameObject()];
+    d.position = o->transform().localPosition();
+    d.rotation = o->transform().localRotation();
+    d.scale = o->transform().localScale();
+    for (auto& c : o->components()) {
+      if (c->isDestroyPending()) continue;
+      ComponentDesc cd;
+      cd.type = c->type().name;
+      cd.enabled = c->enabled();
+      for (const FieldInfo* f : c->type().allFields()) cd.fields[f->name] = f->codec->write(f->address(c.get()), writer);
+      d.components.push_back(std::move(cd));
+    }
+    out.push_back(std::move(d));
+  }
+  return out;
+}
+
+}  // namespace engine
