@@ -1,0 +1,74 @@
+#include "Options.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace torvane {
+
+namespace {
+template <class T>
+bool parseNumber(std::string_view text, T& out) {
+  if constexpr (std::is_floating_point_v<T>) {
+    try {
+      std::size_t used = 0;
+      out = static_cast<T>(std::stod(std::string(text), &used));
+      return used == text.size();
+    } catch (...) {
+      return false;
+    }
+  } else {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+  }
+}
+}  // namespace
+
+const char* usageText() {
+  return "usage: torvane [--headless] [--scene NAME] [--level N] [--seed N] [--frames N | --seconds S]\n"
+         "               [--data-dir DIR] [--content-dir DIR] [--screenshot FILE] [--drive] [--check-content]\n";
+}
+
+std::optional<std::string> parseOptions(int argc, char** argv, Options& out) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    auto value = [&]() -> std::optional<std::string_view> {
+      if (i + 1 >= argc) return std::nullopt;
+      return std::string_view(argv[++i]);
+    };
+    if (arg == "--headless") out.headless = true;
+    else if (arg == "--drive") out.drive = true;
+    else if (arg == "--check-content") out.checkContent = true;
+    else if (arg == "--help" || arg == "-h") out.help = true;
+    else if (arg == "--scene" || arg == "--data-dir" || arg == "--content-dir" || arg == "--screenshot") {
+      auto v = value();
+      if (!v) return std::string(arg) + " needs a value";
+      if (arg == "--scene") out.scene = *v;
+      else if (arg == "--data-dir") out.dataDir = *v;
+      else if (arg == "--content-dir") out.contentDir = *v;
+      else out.screenshot = std::string(*v);
+    } else if (arg == "--seed") {
+      auto v = value();
+      if (!v || !parseNumber(*v, out.seed)) return "--seed needs a whole number";
+    } else if (arg == "--frames") {
+      long long n = 0;
+      auto v = value();
+      if (!v || !parseNumber(*v, n) || n < 0) return "--frames needs a whole number of frames";
+      out.frames = n;
+    } else if (arg == "--seconds") {
+      double s = 0;
+      auto v = value();
+      if (!v || !parseNumber(*v, s) || !(s >= 0)) return "--seconds needs a number of seconds";
+      out.seconds = s;
+    } else if (arg == "--level") {
+      int n = 0;
+      auto v = value();
+      if (!v || !parseNumber(*v, n) || n < 1) return "--level needs a level number from 1";
+      out.level = n;
+    } else {
+      return "unknown option " + std::string(arg);
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace torvane

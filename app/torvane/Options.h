@@ -1,0 +1,28 @@
+#pragma once
+// Command-line options of the game executable.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace torvane {
+
+struct Options {
+  bool headless = false;
+  bool drive = false;
+  bool checkContent = false;
+  bool help = false;
+  std::string scene;  // empty: the start-up scene
+  std::string dataDir;
+  std::string contentDir;
+  std::uint64_t seed = 1;
+  std::optional<long long> frames;
+  std::optional<double> seconds;
+  std::optional<std::string> screenshot;
+  std::optional<int> level;
+};
+
+// Parses argv; on a bad option returns the message to print.
+std::optional<std::string> parseOptions(int argc, char** argv, Options& out);
+const char* usageText();
+
+}  // namespace torvane

@@ -1,0 +1,109 @@
+// Torvane: the game executable. Windowed by default; --headless runs the same loop without a window
+// or sound device at a fixed frame time of 1/60 s; --drive answers automation commands on stdin.
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "ContentCheck.h"
+#include "Options.h"
+#include "engine/Driver.h"
+#include "engine/Engine.h"
+
+namespace {
+
+constexpr double kHeadlessFrame = 1.0 / 60.0;
+
+std::string contentDirFrom(const torvane::Options& o) {
+  if (!o.contentDir.empty()) return o.contentDir;
+  if (const char* env = std::getenv("TORVANE_CONTENT_DIR"); env && *env) return env;
+  return TORVANE_CONTENT_DIR;
+}
+
+// The first scene: --scene, else the project's start-up scene (content/project.json).
+std::string startupScene(const torvane::Options& o, engine::Engine& engine) {
+  if (!o.scene.empty()) return o.scene;
+  std::ifstream in(engine.contentDir() + "/project.json");
+  if (in) {
+    try {
+      auto j = nlohmann::json::parse(in);
+      if (j.contains("startupScene") && j["startupScene"].is_string()) return j["startupScene"].get<std::string>();
+    } catch (const std::exception&) {
+    }
+  }
+  return "Sandbox";
+}
+
+long long frameLimit(const torvane::Options& o) {
+  if (o.frames) return *o.frames;
+  if (o.seconds) return std::llround(*o.seconds / kHeadlessFrame);
+  return -1;
+}
+
+int runDriver(engine::Engine& engine) {
+  engine::Driver driver(engine);
+  std::string line;
+  while (!driver.quitRequested() && std::getline(std::cin, line)) {
+    if (line.empty()) continue;
+    std::cout << driver.handleLine(line) << '\n' << std::flush;
+  }
+  return 0;
+}
+
+int runHeadless(engine::Engine& engine, const torvane::Options& o) {
+  const long long limit = frameLimit(o);
+  for (long long frame = 0; (limit < 0 || frame < limit) && !engine.application().quitRequested(); ++frame)
+    engine.tick(kHeadlessFrame);
+  return 0;
+}
+
+bool displayAvailable() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (wayland && *wayland);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  torvane::Options options;
+  if (auto error = torvane::parseOptions(argc, argv, options)) {
+    std::cerr << "torvane: " << *error << '\n' << torvane::usageText();
+    return 2;
+  }
+  if (options.help) {
+    std::cout << torvane::usageText();
+    return 0;
+  }
+  engine::EngineOptions eo;
+  eo.contentDir = contentDirFrom(options);
+  eo.dataDir = options.dataDir;
+  eo.seed = options.seed;
+  eo.echoLog = !options.drive;
+  engine::Engine engine(eo);
+
+  if (options.checkContent) {
+    try {
+      const int files = torvane::checkAllContent(engine);
+      std::cout << "torvane: content is valid (" << files << " files)\n";
+      return 0;
+    } catch (const engine::SceneError& e) {
+      std::cerr << "torvane: " << e.what() << '\n';
+      return 1;
+    }
+  }
+
+  const bool headless = options.headless || options.drive;
+  if (!headless && !displayAvailable()) {
+    std::cerr << "torvane: no display to open a window on (DISPLAY is not set); use --headless to run without one\n";
+    return 2;
+  }
+  engine.application().setPlatform(headless ? engine::RuntimePlatform::LinuxHeadless : engine::RuntimePlatform::LinuxPlayer);
+  engine.application().setLaunchURLs(!headless);
+  if (!engine.loadSceneNow(startupScene(options, engine))) return 1;
+  if (options.drive) return runDriver(engine);
+  if (headless) return runHeadless(engine, options);
+  std::cerr << "torvane: this build has no window support; use --headless\n";
+  return 2;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The automation driver: JSON commands in, JSON answers out, one per line. It loads scenes,
+// advances time, presses keys, clicks UI, calls registered operations, reads and sets fields,
+// lists objects, reads the log and hashes the scene state. See docs/driver.md.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/Engine.h"
+
+namespace engine {
+
+// A hash of the whole scene state (objects, active flags, transforms, component fields, clock),
+// equal for two runs that are equal frame for frame.
+std::uint64_t hashSceneState(Engine& engine);
+
+class Driver {
+ public:
+  explicit Driver(Engine& engine) : engine_(engine) {}
+
+  // Answers one command line; never throws.
+  std::string handleLine(const std::string& line);
+  Json handle(const Json& command);
+  bool quitRequested() const { return quit_; }
+
+  // How a click on a UI element is carried out (the UI's event handling); returns an empty
+  // string when clicked, else why not.
+  void setClicker(std::function<std::string(GameObject&)> clicker) { clicker_ = std::move(clicker); }
+
+ private:
+  Json load(const Json& c);
+  Json advance(const Json& c);
+  Json key(const Json& c);
+  Json click(const Json& c);
+  Json call(const Json& c);
+  Json getField(const Json& c);
+  Json setField(const Json& c);
+  Json listObjects(const Json& c);
+  Json readLog(const Json& c);
+  GameObject& objectAt(const Json& c);
+  Component& componentAt(const Json& c);
+
+  Engine& engine_;
+  std::uint64_t logSeen_ = 0;
+  bool quit_ = false;
+  std::function<std::string(GameObject&)> clicker_;
+};
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+// A throw-away content folder for tests: write scene and template files, get an engine on it.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "engine/Engine.h"
+
+namespace enginetest {
+
+class TempContent {
+ public:
+  TempContent() {
+    char pattern[] = "/tmp/torvane-test-XXXXXX";
+    dir_ = mkdtemp(pattern);
+    std::filesystem::create_directories(dir_ + "/scenes");
+    std::filesystem::create_directories(dir_ + "/templates");
+    std::filesystem::create_directories(dir_ + "/data");
+  }
+  ~TempContent() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  const std::string& dir() const { return dir_; }
+  void write(const std::string& relative, const std::string& text) const {
+    const auto path = std::filesystem::path(dir_) / relative;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+  }
+  void scene(const std::string& name, const std::string& objectsJson) const {
+    write("scenes/" + name + ".json", "{\"objects\": " + objectsJson + "}");
+  }
+  void templ(const std::string& name, const std::string& objectsJson) const {
+    write("templates/" + name + ".json", "{\"objects\": " + objectsJson + "}");
+  }
+  std::unique_ptr<engine::Engine> engine(std::uint64_t seed = 1) const {
+    engine::EngineOptions o;
+    o.contentDir = dir_;
+    o.dataDir = dir_ + "/data";
+    o.seed = seed;
+    return std::make_unique<engine::Engine>(o);
+  }
+
+ private:
+  std::string dir_;
+};
+
+}  // namespace enginetest

@@ -1,0 +1,61 @@
+#pragma once
+// Small components that record the callbacks they get, for the engine's contract tests.
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/EventList.h"
+
+namespace enginetest {
+
+// A shared journal of "object:callback" entries in the order they happened.
+std::vector<std::string>& journal();
+
+class Recorder : public engine::Behaviour {
+  TORVANE_COMPONENT(Recorder, engine::Behaviour)
+ public:
+  std::string label;
+  int counter = 0;
+  float speed = 1;
+  engine::Ref<engine::GameObject> target;
+  engine::EventList onSignal;
+
+  void awake() override { note("awake"); }
+  void onEnable() override { note("enable"); }
+  void start() override { note("start"); }
+  void update() override { note("update"); }
+  void fixedUpdate() override { note("fixed"); }
+  void lateUpdate() override { note("late"); }
+  void onDisable() override { note("disable"); }
+  void onDestroy() override { note("destroy"); }
+
+  void Tick() { ++counter; note("Tick"); }
+  void Add(int n) { counter += n; }
+  void Say(std::string text) { note(text); }
+  void Hide(engine::GameObject* o) {
+    if (o) o->setActive(false);
+  }
+  int Counter() { return counter; }
+  void Signal() { onSignal.invoke(); }
+
+  static void reflect(engine::TypeBuilder<Recorder>& t);
+  bool quiet = false;  // skip per-frame entries
+
+ private:
+  void note(const std::string& what);
+};
+
+// Records only creation, enable and destroy, to keep journals short.
+class Quiet : public engine::Behaviour {
+  TORVANE_COMPONENT(Quiet, engine::Behaviour)
+ public:
+  void awake() override;
+  void onEnable() override;
+  void start() override;
+  void onDisable() override;
+  void onDestroy() override;
+  void Ping();
+  static void reflect(engine::TypeBuilder<Quiet>& t);
+};
+
+}  // namespace enginetest
