@@ -1,0 +1,94 @@
+// The automation driver end to end, and the state hash that compares runs frame for frame.
+#include <gtest/gtest.h>
+
+#include "TempContent.h"
+#include "TestComponents.h"
+#include "engine/Driver.h"
+
+using namespace enginetest;
+using engine::Json;
+
+namespace {
+struct DriverSession : ::testing::Test {
+  void SetUp() override {
+    content.scene("Yard", R"([
+      {"id": 1, "name": "Keeper", "components": [{"type": "Recorder", "fields": {"quiet": true, "target": 2}}]},
+      {"id": 2, "name": "Gate", "parent": 1, "components": [{"type": "Recorder", "fields": {"quiet": true}}]}
+    ])");
+  }
+  Json send(engine::Driver& d, const std::string& line) { return Json::parse(d.handleLine(line)); }
+  TempContent content;
+};
+}  // namespace
+
+TEST_F(DriverSession, PlaysAScriptOfCommands) {
+  auto e = content.engine();
+  engine::Driver d(*e);
+  EXPECT_EQ(send(d, R"({"cmd": "load", "scene": "yard"})")["scene"], "Yard");
+  EXPECT_TRUE(send(d, R"({"cmd": "call", "path": "Keeper", "component": "Recorder", "op": "Add", "arg": 5})")["ok"]);
+  EXPECT_EQ(send(d, R"({"cmd": "call", "path": "Keeper", "component": "Recorder", "op": "Counter"})")["result"], 5);
+  EXPECT_TRUE(send(d, R"({"cmd": "set", "path": "Keeper", "component": "Recorder", "field": "speed", "value": 2.5})")["ok"]);
+  EXPECT_EQ(send(d, R"({"cmd": "get", "path": "Keeper", "component": "Recorder", "field": "speed"})")["value"], 2.5);
+  EXPECT_EQ(send(d, R"({"cmd": "get", "path": "Keeper", "component": "Recorder", "field": "target"})")["value"], "Keeper/Gate");
+  send(d, R"({"cmd": "call", "path": "Keeper", "component": "Recorder", "op": "Hide", "arg": "Keeper/Gate"})");
+  auto objects = send(d, R"({"cmd": "objects"})")["objects"];
+  ASSERT_EQ(objects.size(), 2u);
+  EXPECT_EQ(objects[1]["path"], "Keeper/Gate");
+  EXPECT_EQ(objects[1]["active"], false);
+  auto advanced = send(d, R"({"cmd": "seconds", "s": 0.5})");
+  EXPECT_EQ(advanced["frame"], 30);
+  send(d, R"({"cmd": "key", "key": "Space", "state": "down"})");
+  send(d, R"({"cmd": "frames", "n": 1})");
+  EXPECT_TRUE(e->input().getKeyDown(engine::Key::Space));
+  send(d, R"({"cmd": "call", "path": "Keeper", "component": "Recorder", "op": "Tick"})");
+  e->log().info("hello");
+  auto log = send(d, R"({"cmd": "log"})")["lines"];
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back()["text"], "hello");
+  EXPECT_TRUE(send(d, R"({"cmd": "log"})")["lines"].empty());  // only new lines
+  EXPECT_TRUE(send(d, R"({"cmd": "quit"})")["ok"]);
+  EXPECT_TRUE(d.quitRequested());
+}
+
+TEST_F(DriverSession, AnswersBadCommandsWithErrorsNotCrashes) {
+  auto e = content.engine();
+  engine::Driver d(*e);
+  send(d, R"({"cmd": "load", "scene": "Yard"})");
+  for (const char* line :
+       {"not json", "[1,2]", R"({"nocmd": 1})", R"({"cmd": "fly"})", R"({"cmd": "load", "scene": "Moon"})",
+        R"({"cmd": "frames", "n": -3})", R"({"cmd": "frames", "n": "ten"})", R"({"cmd": "seconds", "s": 1e300})",
+        R"({"cmd": "key", "key": "Hyper"})", R"({"cmd": "call", "path": "Nobody", "component": "Recorder", "op": "Tick"})",
+        R"({"cmd": "call", "path": "Keeper", "component": "Camera", "op": "Tick"})",
+        R"({"cmd": "call", "path": "Keeper", "component": "Recorder", "op": "Fly"})",
+        R"({"cmd": "call", "path": "Keeper", "component": "Recorder", "op": "Add", "arg": "lots"})",
+        R"({"cmd": "get", "path": "Keeper", "component": "Recorder", "field": "wings"})",
+        R"({"cmd": "set", "path": "Keeper", "component": "Recorder", "field": "counter", "value": "x"})",
+        R"({"cmd": "set", "path": "Keeper", "component": "Recorder", "field": "target", "value": "No/Where"})",
+        R"({"cmd": "click", "path": "Keeper"})"}) {
+    const Json answer = send(d, line);
+    EXPECT_EQ(answer["ok"], false) << line;
+    EXPECT_TRUE(answer["error"].is_string()) << line;
+  }
+  EXPECT_EQ(e->findByPath("Keeper")->getComponent<Recorder>()->counter, 0);
+}
+
+TEST_F(DriverSession, TwoRunsWithTheSameSeedAndInputsHashTheSame) {
+  auto run = [&](std::uint64_t seed, int extra) {
+    auto e = content.engine(seed);
+    engine::Driver d(*e);
+    send(d, R"({"cmd": "load", "scene": "Yard"})");
+    std::vector<std::string> hashes;
+    for (int i = 0; i < 5; ++i) {
+      auto* r = e->findByPath("Keeper")->getComponent<Recorder>();
+      r->Add(e->random().range(0, 100) + (i == 4 ? extra : 0));
+      send(d, R"({"cmd": "frames", "n": 7})");
+      hashes.push_back(send(d, R"({"cmd": "hash"})")["hash"]);
+    }
+    return hashes;
+  };
+  EXPECT_EQ(run(7, 0), run(7, 0));
+  EXPECT_NE(run(7, 0), run(8, 0));
+  auto a = run(7, 0), b = run(7, 1);
+  EXPECT_EQ(a[3], b[3]);
+  EXPECT_NE(a[4], b[4]);
+}

@@ -1,0 +1,100 @@
+// Services the game uses: input, preferences, URLs, the random source, atomic files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "TempContent.h"
+#include "engine/AtomicFile.h"
+#include "engine/Engine.h"
+
+using engine::Key;
+
+TEST(Input, KeysGoDownHeldAndUpAcrossFrames) {
+  engine::Input in;
+  in.queueKey(Key::W, true);
+  in.sample();
+  EXPECT_TRUE(in.getKeyDown(Key::W));
+  EXPECT_TRUE(in.getKey(Key::W));
+  EXPECT_FLOAT_EQ(in.getAxis("Vertical"), 1);
+  in.sample();
+  EXPECT_FALSE(in.getKeyDown(Key::W));
+  EXPECT_TRUE(in.getKey(Key::W));
+  in.queueKey(Key::W, false);
+  in.queueKey(Key::Space, true);
+  in.sample();
+  EXPECT_TRUE(in.getKeyUp(Key::W));
+  EXPECT_FALSE(in.getKey(Key::W));
+  EXPECT_TRUE(in.getButtonDown("Jump"));
+  in.setAnalogAxis("Horizontal", -0.5f);
+  EXPECT_FLOAT_EQ(in.getAxis("Horizontal"), -0.5f);
+  EXPECT_EQ(engine::keyFromName("Escape"), Key::Escape);
+  EXPECT_FALSE(engine::keyFromName("Hyper").has_value());
+}
+
+TEST(Preferences, SurviveARestartAndADamagedFileIsSetAside) {
+  enginetest::TempContent content;
+  {
+    auto e = content.engine();
+    e->prefs().setInt("rateusdone", 1);
+    e->prefs().setString("name", "Kai");
+  }
+  {
+    auto e = content.engine();
+    EXPECT_EQ(e->prefs().getInt("rateusdone"), 1);
+    EXPECT_EQ(e->prefs().getString("name"), "Kai");
+    EXPECT_EQ(e->prefs().getInt("missing", 7), 7);
+  }
+  const std::string file = content.dir() + "/data/prefs.json";
+  std::ofstream(file) << "{\"rateusdone\": 1,";  // cut short
+  auto e = content.engine();
+  EXPECT_FALSE(e->prefs().hasKey("rateusdone"));
+  EXPECT_TRUE(std::filesystem::exists(file + ".damaged"));
+  EXPECT_EQ(e->log().lines().back().level, engine::LogLevel::Error);
+}
+
+TEST(AtomicFile, AFailedWriteLeavesTheOldFileWhole) {
+  enginetest::TempContent content;
+  const std::string file = content.dir() + "/data/save";
+  ASSERT_TRUE(engine::writeFileAtomically(file, std::string("first")).ok);
+  engine::failNextWritesForTesting(1);
+  const auto failed = engine::writeFileAtomically(file, std::string("second"));
+  EXPECT_FALSE(failed.ok);
+  EXPECT_NE(failed.error.find(file), std::string::npos);
+  std::string text;
+  ASSERT_TRUE(engine::readWholeFile(file, text));
+  EXPECT_EQ(text, "first");
+  const auto noDir = engine::writeFileAtomically(content.dir() + "/nowhere/save", std::string("x"));
+  EXPECT_FALSE(noDir.ok);
+  EXPECT_FALSE(std::filesystem::exists(file + ".tmp"));
+}
+
+TEST(Application, OpensOnlyWebAndMailLinks) {
+  struct Case {
+    const char* url;
+    bool openable;
+  };
+  for (auto [url, openable] : {Case{"https://example.org/app?id=1", true}, Case{"http://x.y", true},
+                               Case{"mailto:team@example.org?subject=Hi%20there", true}, Case{"file:///etc/passwd", false},
+                               Case{"javascript:alert(1)", false}, Case{"https://a.b/ --help", false},
+                               Case{"-https://x", false}, Case{"", false}}) {
+    engine::Application app;
+    EXPECT_EQ(app.openURL(url), openable) << url;
+    EXPECT_EQ(app.openedURLs().size(), openable ? 1u : 0u) << url;
+  }
+}
+
+TEST(Random, IsTheSameForTheSameSeedAndStaysInItsRange) {
+  engine::Random a(42), b(42), c(43);
+  bool differs = false;
+  for (int i = 0; i < 1000; ++i) {
+    const int x = a.range(0, 5);
+    EXPECT_EQ(x, b.range(0, 5));
+    EXPECT_GE(x, 0);
+    EXPECT_LT(x, 5);
+    differs |= x != c.range(0, 5);
+  }
+  EXPECT_TRUE(differs);
+  EXPECT_EQ(a.range(3, 3), 3);
+  EXPECT_EQ(a.range(-2, -1), -2);
+}
