@@ -114,12 +114,13 @@ TEST_F(EngineContract, DisablingAComponentKeepsItsRoutinesRunning) {
   auto e = content.engine();
   auto* r = e->createObject("R").addComponent<Recorder>();
   int steps = 0;
-  r->startRoutine([&]() -> engine::Routine {
+  auto routine1 = [&]() -> engine::Routine {
     for (;;) {
       ++steps;
       co_await engine::NextFrame{};
     }
-  }());
+  };
+  r->startRoutine(routine1());
   r->setEnabled(false);
   e->runFrames(3);
   EXPECT_EQ(steps, 4);
@@ -130,12 +131,13 @@ TEST_F(EngineContract, TimeScaleZeroHoldsTheClockCallsWaitsAndFixedSteps) {
   auto* r = e->createObject("R").addComponent<Recorder>();
   r->quiet = true;
   int steps = 0;
-  r->startRoutine([&]() -> engine::Routine {
+  auto routine2 = [&]() -> engine::Routine {
     co_await engine::WaitForSeconds{0.5};
     ++steps;
     co_await engine::NextFrame{};
     ++steps;
-  }());
+  };
+  r->startRoutine(routine2());
   r->invoke("Tick", 0.5);
   e->runFrames(15);  // 0.25 s
   e->setTimeScale(0);

@@ -22,13 +22,14 @@ struct Routines : ::testing::Test {
 }  // namespace
 
 TEST_F(Routines, WaitSecondsCountsGameTimeAndNextFrameOneFrame) {
-  r->startRoutine([this]() -> engine::Routine {
+  auto routine1 = [this]() -> engine::Routine {
     steps.push_back("begin");
     co_await engine::WaitForSeconds{3};
     steps.push_back("3s");
     co_await engine::NextFrame{};
     steps.push_back("frame");
-  }());
+  };
+  r->startRoutine(routine1());
   EXPECT_EQ(steps, (std::vector<std::string>{"begin"}));
   e->runFrames(179);
   EXPECT_EQ(steps.size(), 1u);
@@ -45,10 +46,11 @@ TEST_F(Routines, AParentWaitsForItsChildRoutine) {
     co_await engine::WaitForSeconds{0.5};
     steps.push_back("child done");
   };
-  r->startRoutine([&, this]() -> engine::Routine {
+  auto routine2 = [&, this]() -> engine::Routine {
     co_await child();
     steps.push_back("parent");
-  }());
+  };
+  r->startRoutine(routine2());
   e->runFrames(30);
   e->tick(kFrame);
   EXPECT_EQ(steps, (std::vector<std::string>{"child", "child done", "parent"}));
@@ -56,10 +58,11 @@ TEST_F(Routines, AParentWaitsForItsChildRoutine) {
 
 TEST_F(Routines, WaitUntilResumesWhenTheConditionHolds) {
   bool open = false;
-  r->startRoutine([&, this]() -> engine::Routine {
+  auto routine3 = [&, this]() -> engine::Routine {
     co_await engine::WaitUntil{[&] { return open; }};
     steps.push_back("opened");
-  }());
+  };
+  r->startRoutine(routine3());
   e->runFrames(10);
   EXPECT_TRUE(steps.empty());
   open = true;
@@ -79,13 +82,14 @@ TEST_F(Routines, StopByNameEndsOnlyThatRoutineAndAStoppedOneMayStopItself) {
   r->stopRoutine("a");
   e->tick(kFrame);
   EXPECT_EQ(steps, (std::vector<std::string>{"a", "b", "b"}));
-  r->startRoutine("self", [this]() -> engine::Routine {
+  auto routine4 = [this]() -> engine::Routine {
     co_await engine::NextFrame{};
     r->stopAllRoutines();  // stops itself while running: it ends at its next wait
     steps.push_back("after stop");
     co_await engine::NextFrame{};
     steps.push_back("never");
-  }());
+  };
+  r->startRoutine("self", routine4());
   e->tick(kFrame);
   EXPECT_EQ(e->routineCount(), 0u);
   EXPECT_EQ(std::count(steps.begin(), steps.end(), "never"), 0);
@@ -93,12 +97,13 @@ TEST_F(Routines, StopByNameEndsOnlyThatRoutineAndAStoppedOneMayStopItself) {
 }
 
 TEST_F(Routines, DestroyingTheOwnerEndsItsRoutinesAndAnInactiveOwnerCannotStartOne) {
-  r->startRoutine([this]() -> engine::Routine {
+  auto routine5 = [this]() -> engine::Routine {
     for (;;) {
       co_await engine::NextFrame{};
       steps.push_back("tick");
     }
-  }());
+  };
+  r->startRoutine(routine5());
   e->tick(kFrame);
   e->destroy(r->gameObject());
   e->tick(kFrame);
@@ -110,10 +115,11 @@ TEST_F(Routines, DestroyingTheOwnerEndsItsRoutinesAndAnInactiveOwnerCannotStartO
 }
 
 TEST_F(Routines, AnExceptionEndsTheRoutineWithAnErrorLine) {
-  r->startRoutine([]() -> engine::Routine {
+  auto routine6 = []() -> engine::Routine {
     co_await engine::NextFrame{};
     throw std::runtime_error("bad step");
-  }());
+  };
+  r->startRoutine(routine6());
   e->tick(kFrame);
   EXPECT_EQ(e->routineCount(), 0u);
   EXPECT_NE(e->log().lines().back().text.find("bad step"), std::string::npos);

@@ -485,7 +485,9 @@ void Engine::scheduleCall(Component& target, std::string_view operation, double 
   if (target.destroyed_) return;
   const std::uint64_t seq = nextCallSeq_++;
   calls_.emplace(seq, CallEntry{&target, target.life(), std::string(operation), repeat, nullptr});
-  callsByTarget_.emplace(&target, seq);
+  TargetCalls& mine = callsByTarget_[&target];
+  mine.pending.emplace(seq, std::string(operation));
+  ++mine.countByOperation[std::string(operation)];
   callQueue_.push({time_ + std::max(0.0, delay), seq});
   ++pendingCalls_;
 }
@@ -496,27 +498,33 @@ void Engine::scheduleAction(double delay, std::shared_ptr<Life> life, std::funct
   callQueue_.push({time_ + std::max(0.0, delay), seq});
 }
 
+void Engine::forgetCall(const Component* target, std::uint64_t seq) {
+  auto mine = callsByTarget_.find(target);
+  if (mine == callsByTarget_.end()) return;
+  auto it = mine->second.pending.find(seq);
+  if (it == mine->second.pending.end()) return;
+  auto count = mine->second.countByOperation.find(it->second);
+  if (--count->second == 0) mine->second.countByOperation.erase(count);
+  mine->second.pending.erase(it);
+  if (mine->second.pending.empty()) callsByTarget_.erase(mine);
+  calls_.erase(seq);
+  --pendingCalls_;
+}
+
 void Engine::cancelCalls(Component& target, std::string_view operation) {
-  auto [first, last] = callsByTarget_.equal_range(&target);
-  for (auto it = first; it != last;) {
-    auto entry = calls_.find(it->second);
-    if (entry != calls_.end() && (operation.empty() || entry->second.operation == operation)) {
-      calls_.erase(entry);
-      --pendingCalls_;
-      it = callsByTarget_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  auto mine = callsByTarget_.find(&target);
+  if (mine == callsByTarget_.end()) return;
+  std::vector<std::uint64_t> doomed;
+  for (auto& [seq, op] : mine->second.pending)
+    if (operation.empty() || op == operation) doomed.push_back(seq);
+  for (std::uint64_t seq : doomed) forgetCall(&target, seq);
 }
 
 bool Engine::hasPendingCall(const Component& target, std::string_view operation) const {
-  auto [first, last] = callsByTarget_.equal_range(&target);
-  for (auto it = first; it != last; ++it) {
-    auto entry = calls_.find(it->second);
-    if (entry != calls_.end() && (operation.empty() || entry->second.operation == operation)) return true;
-  }
-  return false;
+  auto mine = callsByTarget_.find(&target);
+  if (mine == callsByTarget_.end()) return false;
+  if (operation.empty()) return !mine->second.pending.empty();
+  return mine->second.countByOperation.count(std::string(operation)) > 0;
 }
 
 void Engine::runDueCalls() {
@@ -526,23 +534,15 @@ void Engine::runDueCalls() {
     auto it = calls_.find(due.seq);
     if (it == calls_.end()) continue;  // cancelled
     CallEntry entry = std::move(it->second);
-    calls_.erase(it);
     if (entry.action) {
+      calls_.erase(it);
       if (entry.life->alive) entry.action();
       continue;
     }
-    --pendingCalls_;
-    auto [first, last] = callsByTarget_.equal_range(entry.target);
-    for (auto t = first; t != last; ++t)
-      if (t->second == due.seq) {
-        callsByTarget_.erase(t);
-        break;
-      }
+    forgetCall(entry.target, due.seq);
     if (!entry.life->alive || entry.target->destroyed_) continue;
     Component& target = *entry.target;
-    if (entry.repeat > 0) {
-      scheduleCall(target, entry.operation, entry.repeat, entry.repeat);
-    }
+    if (entry.repeat > 0) scheduleCall(target, entry.operation, entry.repeat, entry.repeat);
     if (const OpInfo* op = target.type().findOp(entry.operation)) safeCall(target, [&] { op->call(target, OpArg{}); });
   }
 }

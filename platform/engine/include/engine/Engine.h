@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/Application.h"
@@ -215,7 +216,12 @@ class Engine {
 
   std::priority_queue<PendingCall, std::vector<PendingCall>, std::greater<>> callQueue_;
   std::unordered_map<std::uint64_t, CallEntry> calls_;  // by seq; cancelled ones are erased
-  std::unordered_multimap<const Component*, std::uint64_t> callsByTarget_;
+  struct TargetCalls {
+    std::unordered_map<std::uint64_t, std::string> pending;  // seq → operation
+    std::unordered_map<std::string, int> countByOperation;
+  };
+  std::unordered_map<const Component*, TargetCalls> callsByTarget_;
+  void forgetCall(const Component* target, std::uint64_t seq);
   std::uint64_t nextCallSeq_ = 1;
   std::size_t pendingCalls_ = 0;
 

@@ -5,6 +5,9 @@
 //     for (;;) { light->setEnabled(!light->enabled()); co_await engine::WaitForSeconds{0.5}; }
 //   }
 //   startRoutine("blink", blink());
+//
+// A routine's frame keeps its parameters, not a lambda's captures: a lambda routine must outlive
+// the routine it starts (make it a member function, or take what it needs as parameters).
 #include <coroutine>
 #include <cstdint>
 #include <exception>
