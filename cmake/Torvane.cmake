@@ -22,11 +22,20 @@ function(torvane_add_children dir)
   endforeach()
 endfunction()
 
+# Links libraries whose component types register themselves at start-up. They are shared
+# libraries (see the top-level CMakeLists), so every registration runs when the program loads; the
+# linker must not drop one that the program names only through scene files.
+function(torvane_link_whole target)
+  target_link_libraries(${target} PRIVATE ${ARGN})
+  target_link_options(${target} PRIVATE "LINKER:--no-as-needed")
+endfunction()
+
 # torvane_test(NAME sources... LIBS libs...): a GoogleTest executable registered with CTest.
 function(torvane_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  torvane_link_whole(${name} ${T_LIBS})
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE TORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              TORVANE_CONTENT_DIR="${TORVANE_CONTENT_DIR}")
   include(GoogleTest)
@@ -41,7 +50,8 @@ function(torvane_bench name)
     return()
   endif()
   add_executable(${name} ${B_SOURCES})
-  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  torvane_link_whole(${name} ${B_LIBS})
+  target_link_libraries(${name} PRIVATE benchmark::benchmark benchmark::benchmark_main)
   target_compile_definitions(${name} PRIVATE TORVANE_CONTENT_DIR="${TORVANE_CONTENT_DIR}")
 endfunction()
 

@@ -49,6 +49,7 @@ Engine::~Engine() {
   for (auto& [id, state] : routines_)
     if (state->handle) state->handle.destroy();
   routines_.clear();
+  prototypes_.clear();
   if (g_current == this) g_current = previous_;
 }
 
@@ -245,6 +246,7 @@ void Engine::destroyComponentNow(Component& c) {
   cancelCalls(c, "");
   stopRoutines(c, "");
   c.destroyed_ = true;
+  c.markDead();
   // Kept alive until the lists are compacted at the end of the frame.
   auto& list = c.gameObject().components_;
   auto it = std::find_if(list.begin(), list.end(), [&c](auto& p) { return p.get() == &c; });
@@ -276,6 +278,7 @@ void Engine::destroyNow(GameObject& object) {
       cancelCalls(*c, "");
       stopRoutines(*c, "");
       c->destroyed_ = true;
+      c->markDead();
     }
     o->registered_ = false;
   }
@@ -349,6 +352,16 @@ std::shared_ptr<const Template> Engine::findTemplate(const std::string& name) {
     log_.error(e.what());
     return nullptr;
   }
+}
+
+GameObject& Engine::prototype(const std::string& templateName) {
+  std::string key = lower(templateName);
+  if (auto it = prototypes_.find(key); it != prototypes_.end()) return *it->second.front();
+  auto tmpl = templates_.get(templateName);
+  auto built = SceneBuilder(*this, tmpl->file).build(tmpl->objects);
+  GameObject& root = *built.front();
+  prototypes_[key] = std::move(built);
+  return root;
 }
 
 void Engine::adopt(std::vector<std::unique_ptr<GameObject>>& staged) {

@@ -15,6 +15,14 @@ class BuildContext : public ReadContext {
 
   GameObject* resolveObject(const Json& v) override {
     if (v.is_null()) return nullptr;
+    if (v.is_object() && v.contains("template")) {
+      if (!v["template"].is_string()) throw FieldError("\"template\" must be a template name");
+      try {
+        return &engine_.prototype(v["template"].get<std::string>());
+      } catch (const SceneError& e) {
+        throw FieldError(e.what());
+      }
+    }
     if (v.is_object()) {
       GameObject* live = resolveLiveReference(engine_, v);
       if (!live) throw FieldError("reference to an object that does not exist: " + v.dump());

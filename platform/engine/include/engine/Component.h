@@ -1,5 +1,6 @@
 #pragma once
 // Components and behaviours: what scene objects are made of, and the callbacks the engine makes.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +26,7 @@ struct TypeInfo;
                                                                             \
  private:
 
-class Component : public Object {
+class Component : public Object, public std::enable_shared_from_this<Component> {
  public:
   using Base = void;
   static const TypeInfo& staticType();
@@ -34,7 +35,10 @@ class Component : public Object {
   Component() = default;
   ~Component() override = default;
 
-  GameObject& gameObject() const { return *owner_; }
+  GameObject& gameObject() const {
+    if (!owner_) throw NullReference("the object of a destroyed component was used");
+    return *owner_;
+  }
   Transform& transform() const;
   Engine& engine() const;
   const std::string& name() const;
@@ -83,6 +87,7 @@ class Component : public Object {
 
  protected:
   void setEnabledFlag(bool enabled);
+  void markDead() { life()->alive = false; }
 
  private:
   friend class Engine;
@@ -96,6 +101,16 @@ class Component : public Object {
   bool destroyPending_ = false;
   bool destroyed_ = false;
 };
+
+// Keeps a component's data readable after it was destroyed with its scene, for the few static
+// references that the game reads across scene loads (the chosen level, the weapon selection).
+// Refs to it read as empty once it is destroyed; a Retained handle still reads its fields.
+template <class T>
+using Retained = std::shared_ptr<T>;
+template <class T>
+Retained<T> retain(T* component) {
+  return component ? std::static_pointer_cast<T>(component->shared_from_this()) : nullptr;
+}
 
 // A component that can be enabled and disabled.
 class Behaviour : public Component {

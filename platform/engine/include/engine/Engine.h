@@ -92,6 +92,10 @@ class Engine {
   // A copy of a live object and its children, with references inside the copy remapped to it.
   GameObject* instantiate(GameObject& original, Vec3 position, Quat rotation, Transform* parent = nullptr);
   std::shared_ptr<const Template> findTemplate(const std::string& name);
+  // The root of a template's prototype: built once, never part of a scene, no callbacks. Fields
+  // that refer to a component "of a template" (a price list kept in a shop template, say) point
+  // here. Throws SceneError when the template is missing or bad.
+  GameObject& prototype(const std::string& templateName);
 
   // Active objects by name ("Name" or a path "Root/Child"); inactive ones are not found.
   GameObject* find(std::string_view nameOrPath) const;
@@ -208,7 +212,7 @@ class Engine {
   std::vector<std::unique_ptr<GameObject>> owned_;
   std::vector<GameObject*> order_;
   std::vector<Component*> components_;  // creation order; destroyed ones are compacted at frame end
-  std::vector<std::unique_ptr<Component>> graveyard_;  // destroyed components until then
+  std::vector<std::shared_ptr<Component>> graveyard_;  // destroyed components until then
   std::vector<Component*> pendingStart_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
@@ -228,6 +232,7 @@ class Engine {
   std::map<std::uint64_t, std::unique_ptr<RoutineState>> routines_;  // by id: start order
   std::uint64_t nextRoutineId_ = 1;
 
+  std::map<std::string, std::vector<std::unique_ptr<GameObject>>> prototypes_;
   std::optional<std::string> pendingScene_;
   std::string sceneName_;
 

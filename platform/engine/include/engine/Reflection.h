@@ -399,6 +399,18 @@ class TypeBuilder : public RecordBuilder<T> {
                          }});
     return *this;
   }
+  template <class R, class C>
+  TypeBuilder& op(std::string name, R (C::*fn)() const) {
+    info_.ops.push_back({std::move(name), ArgKind::None, [fn](Component& c, const OpArg&) -> Json {
+                           if constexpr (std::is_void_v<R>) {
+                             (static_cast<const T&>(c).*fn)();
+                             return nullptr;
+                           } else {
+                             return detail::resultToJson((static_cast<const T&>(c).*fn)());
+                           }
+                         }});
+    return *this;
+  }
   template <class R, class C, class A>
   TypeBuilder& op(std::string name, R (C::*fn)(A)) {
     using Arg = std::remove_cvref_t<A>;
