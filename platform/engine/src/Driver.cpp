@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/SceneBuilder.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -156,7 +157,7 @@ Json Driver::handle(const Json& c) {
     if (cmd == "load") answer = load(c);
     else if (cmd == "frames" || cmd == "seconds") answer = advance(c);
     else if (cmd == "key") answer = key(c);
-    else if (cmd == "click") answer = click(c);
+    else if (cmd == "click" || cmd == "press" || cmd == "release") answer = pointer(c);
     else if (cmd == "call") answer = call(c);
     else if (cmd == "get") answer = getField(c);
     else if (cmd == "set") answer = setField(c);
@@ -238,10 +239,11 @@ Json Driver::key(const Json& c) {
   return Json::object();
 }
 
-Json Driver::click(const Json& c) {
-  GameObject& target = objectAt(c);
-  if (!clicker_) throw DriverError("no UI event handling in this engine");
-  const std::string refused = clicker_(target);
+// A click, or a press held until release (hold-to-interact buttons), as a real pointer would.
+Json Driver::pointer(const Json& c) {
+  UiSystem& ui = UiSystem::of(engine_);
+  const std::string cmd = c["cmd"].get<std::string>();
+  const std::string refused = cmd == "release" ? ui.release() : cmd == "click" ? ui.click(objectAt(c)) : ui.press(objectAt(c));
   if (!refused.empty()) throw DriverError(refused);
   return Json::object();
 }

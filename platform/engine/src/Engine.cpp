@@ -471,6 +471,7 @@ bool Engine::loadSceneNow(std::string_view name) {
   unloadSceneObjects();
   sceneName_ = fs::path(*path).stem().string();
   adopt(staged);
+  for (std::size_t i = 0; i < sceneLoaded_.size(); ++i) sceneLoaded_[i](sceneName_);
   return true;
 }
 

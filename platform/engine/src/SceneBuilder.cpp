@@ -79,22 +79,34 @@ std::vector<std::unique_ptr<GameObject>> SceneBuilder::build(const std::vector<O
   for (std::size_t i = 0; i < objects.size(); ++i)
     if (!objects[i].parent.empty()) built[i]->transform().setParent(&ids.at(objects[i].parent)->transform(), false);
 
+  // Every component exists before any field is read, so references may point forward in the file.
+  std::vector<std::vector<Component*>> made(objects.size());
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    const ObjectDesc& d = objects[i];
+    for (const ComponentDesc& cd : d.components) {
+      const TypeInfo* type = TypeRegistry::instance().find(cd.type);
+      if (!type || !type->factory)
+        throw SceneError(fileName_ + ": object '" + d.name + "' (id " + d.id + "), component '" + cd.type +
+                         "': unknown component type");
+      Component* c = built[i]->attach(type->factory(), *type);
+      c->enabled_ = cd.enabled;
+      made[i].push_back(c);
+    }
+  }
   BuildContext ctx(engine_, ids);
   for (std::size_t i = 0; i < objects.size(); ++i) {
     const ObjectDesc& d = objects[i];
-    GameObject& o = *built[i];
-    for (const ComponentDesc& cd : d.components) {
-      const TypeInfo* type = TypeRegistry::instance().find(cd.type);
+    for (std::size_t k = 0; k < d.components.size(); ++k) {
+      const ComponentDesc& cd = d.components[k];
+      Component* c = made[i][k];
+      const TypeInfo& type = c->type();
       auto where = [&](const std::string& field) {
         return fileName_ + ": object '" + d.name + "' (id " + d.id + "), component '" + cd.type + "'" +
                (field.empty() ? "" : ", field '" + field + "'") + ": ";
       };
-      if (!type || !type->factory) throw SceneError(where("") + "unknown component type");
-      Component* c = o.attach(type->factory(), *type);
-      c->enabled_ = cd.enabled;
       for (auto& [field, value] : cd.fields.items()) {
-        const FieldInfo* info = type->findField(field);
-        if (!info) throw SceneError(where(field) + "unknown field of " + type->name);
+        const FieldInfo* info = type.findField(field);
+        if (!info) throw SceneError(where(field) + "unknown field of " + type.name);
         auto scope = cd.fieldScopes.find(field);
         ctx.scope = scope != cd.fieldScopes.end() ? scope->second : d.scope;
         try {

@@ -23,15 +23,11 @@ class Driver {
   Json handle(const Json& command);
   bool quitRequested() const { return quit_; }
 
-  // How a click on a UI element is carried out (the UI's event handling); returns an empty
-  // string when clicked, else why not.
-  void setClicker(std::function<std::string(GameObject&)> clicker) { clicker_ = std::move(clicker); }
-
  private:
   Json load(const Json& c);
   Json advance(const Json& c);
   Json key(const Json& c);
-  Json click(const Json& c);
+  Json pointer(const Json& c);
   Json call(const Json& c);
   Json getField(const Json& c);
   Json setField(const Json& c);
@@ -43,7 +39,6 @@ class Driver {
   Engine& engine_;
   std::uint64_t logSeen_ = 0;
   bool quit_ = false;
-  std::function<std::string(GameObject&)> clicker_;
 };
 
 }  // namespace engine

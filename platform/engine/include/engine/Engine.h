@@ -140,6 +140,11 @@ class Engine {
   // Hooks for the physics step (called once per fixed step) and for presenting the frame.
   void setPhysicsStep(std::function<void(double)> step) { physicsStep_ = std::move(step); }
   void addPresenter(std::function<void()> present) { presenters_.push_back(std::move(present)); }
+  // Called after a scene's objects got their creation and enable callbacks (navigation meshes are
+  // built here from the scene's static geometry).
+  void addSceneLoadedListener(std::function<void(const std::string&)> listener) {
+    sceneLoaded_.push_back(std::move(listener));
+  }
 
   // Runs a callback of a component, logging an exception (a null reference, say) as an error.
   template <class Fn>
@@ -238,6 +243,7 @@ class Engine {
 
   std::function<void(double)> physicsStep_;
   std::vector<std::function<void()>> presenters_;
+  std::vector<std::function<void(const std::string&)>> sceneLoaded_;
   std::mutex mainThreadMutex_;
   std::vector<std::function<void()>> mainThreadQueue_;
   Engine* previous_ = nullptr;

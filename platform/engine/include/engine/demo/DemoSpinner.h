@@ -1,0 +1,24 @@
+#pragma once
+// Sandbox: turns its object every frame and pulses its size in a timed routine.
+#include "engine/Engine.h"
+
+namespace engine {
+
+class DemoSpinner : public Behaviour {
+  TORVANE_COMPONENT(DemoSpinner, Behaviour)
+ public:
+  float degreesPerSecond = 90;
+  float pulseSeconds = 0.5f;
+  int turns = 0;   // whole turns made so far
+  int pulses = 0;  // pulses the routine has made
+
+  void onEnable() override;
+  void update() override;
+  static void reflect(TypeBuilder<DemoSpinner>& t);
+
+ private:
+  Routine pulse();
+  float angle_ = 0;
+};
+
+}  // namespace engine

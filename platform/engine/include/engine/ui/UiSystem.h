@@ -1,0 +1,107 @@
+#pragma once
+// The engine's UI event handling (one per engine, see EngineServices): the drawing order of UI
+// elements, hit testing, pointer presses and clicks, and the keyboard focus of input fields.
+//
+// Screen points are pixels with the origin at the top-left corner and Y down, as the window
+// reports the pointer. Each frame, at the start of the per-frame phase, the service reads the
+// engine's input: the mouse (position and Mouse0) and touches (one pointer per finger), so real
+// devices and scripted input take the same road. Tests and the automation driver can also call
+// the pointer operations directly, or click an element by object.
+//
+// A press goes to the topmost raycast-target graphic under the point (by canvas sort order, then
+// drawing order: children over parents, later siblings over earlier ones; only active, enabled
+// elements of enabled canvases), then to the nearest object from there up that has an active,
+// enabled Button, Toggle, InputField or EventTrigger. Anything covering an element takes its
+// presses, handler or not. A click is a press and a release on the same element.
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "engine/Ref.h"
+#include "engine/scene/Rect.h"
+
+namespace engine {
+
+class Engine;
+class Graphic;
+class InputField;
+
+struct UiDrawItem {
+  Graphic* graphic;
+  Rect screenRect;  // pixels, origin top-left
+  int sortOrder;
+};
+
+enum class PointerEvent { Enter, Exit, Down, Up, Click };
+
+class UiSystem {
+ public:
+  static constexpr int kMouse = -1;
+  static constexpr int kScripted = -2;  // the pointer of press() and release()
+
+  explicit UiSystem(Engine& engine) : engine_(engine) {}
+  static UiSystem& of(Engine& engine);
+  static UiSystem* find(const Engine& engine);
+
+  // Visible UI graphics, back to front.
+  std::vector<UiDrawItem> drawOrder() const;
+  // The object of the topmost raycast-target graphic under the point, or none.
+  GameObject* raycast(Vec2 point) const;
+  // The object that takes pointer events at the point, or none.
+  GameObject* handlerAt(Vec2 point) const;
+  // The nearest object from `from` up that has an active, enabled handler.
+  static GameObject* handlerFor(GameObject* from);
+
+  // Pointer input (id kMouse for the mouse, else a finger id).
+  void pointerMove(Vec2 point, int pointer = kMouse);
+  void pointerDown(Vec2 point, int pointer = kMouse);
+  void pointerUp(Vec2 point, int pointer = kMouse);
+  GameObject* hovered(int pointer = kMouse) const;
+  GameObject* pressed(int pointer = kMouse) const;
+
+  // What a real click on the element does (press, release, click on its handler), wherever it
+  // is drawn. Returns an empty text when clicked, else why not: the element is inactive, its
+  // handler disabled or not interactable, its canvas disabled, or it has nothing to click.
+  std::string click(GameObject& element);
+  // A press on the element that is held until release() (hold-to-interact buttons).
+  std::string press(GameObject& element);
+  std::string release();
+
+  // Keyboard focus and text entry (the front end passes typed text here).
+  InputField* focused() const { return focused_.get(); }
+  void focus(InputField* field);  // the field losing the focus ends its editing
+  void forgetFocus(InputField& field);
+  void typeText(std::string_view utf8);
+  void backspace();
+  void submit();
+
+  // One frame of device input; run by the engine's service step.
+  void frame();
+
+ private:
+  struct Pointer {
+    Vec2 position{0, 0};
+    Ref<GameObject> hovered;
+    Ref<GameObject> pressed;
+  };
+
+  static void deliver(GameObject& target, PointerEvent event);
+  std::string clickTarget(GameObject& element, GameObject*& target) const;
+  void updateHover(Pointer& p, GameObject* now);
+  void pressOn(Pointer& p, GameObject* target);
+  void releaseOver(Pointer& p, GameObject* under);
+  void readTouches();
+  void readMouse();
+  void readKeyboard();
+
+  Engine& engine_;
+  std::map<int, Pointer> pointers_;
+  Ref<InputField> focused_;
+  bool mouseSeen_ = false;  // the mouse counts once it has moved or pressed
+  Vec2 lastMouse_{0, 0};
+};
+
+}  // namespace engine

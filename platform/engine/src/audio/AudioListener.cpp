@@ -1,0 +1,15 @@
+#include "engine/audio/AudioListener.h"
+
+#include "engine/Engine.h"
+#include "engine/audio/AudioSystem.h"
+
+namespace engine {
+
+TORVANE_REGISTER(AudioListener)
+
+float AudioListener::volume(Engine& engine) { return AudioSystem::of(engine).listenerVolume(); }
+void AudioListener::setVolume(Engine& engine, float volume) { AudioSystem::of(engine).setListenerVolume(volume); }
+float AudioListener::volume() { return volume(Engine::current()); }
+void AudioListener::setVolume(float volume) { setVolume(Engine::current(), volume); }
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#include "engine/demo/DemoBlinker.h"
+
+namespace engine {
+
+void DemoBlinker::Flip() {
+  if (target) target->setActive(!target->activeSelf());
+  ++flips;
+  invoke("Flip", interval);
+}
+
+void DemoBlinker::reflect(TypeBuilder<DemoBlinker>& t) {
+  t.field("target", &DemoBlinker::target);
+  t.field("interval", &DemoBlinker::interval);
+  t.field("flips", &DemoBlinker::flips);
+  t.op("Flip", &DemoBlinker::Flip);
+}
+
+TORVANE_REGISTER(DemoBlinker)
+
+}  // namespace engine

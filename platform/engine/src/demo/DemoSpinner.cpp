@@ -1,0 +1,32 @@
+#include "engine/demo/DemoSpinner.h"
+
+#include <cmath>
+
+namespace engine {
+
+void DemoSpinner::onEnable() { startRoutine("pulse", pulse()); }
+
+void DemoSpinner::update() {
+  angle_ += degreesPerSecond * static_cast<float>(engine().deltaTime());
+  turns = static_cast<int>(angle_ / 360.0f);
+  transform().setLocalEulerAngles({0, std::fmod(angle_, 360.0f), 0});
+}
+
+Routine DemoSpinner::pulse() {
+  for (;;) {
+    transform().setLocalScale(Vec3(pulses % 2 ? 1.2f : 1.0f));
+    ++pulses;
+    co_await WaitForSeconds{pulseSeconds};
+  }
+}
+
+void DemoSpinner::reflect(TypeBuilder<DemoSpinner>& t) {
+  t.field("degreesPerSecond", &DemoSpinner::degreesPerSecond);
+  t.field("pulseSeconds", &DemoSpinner::pulseSeconds);
+  t.field("turns", &DemoSpinner::turns);
+  t.field("pulses", &DemoSpinner::pulses);
+}
+
+TORVANE_REGISTER(DemoSpinner)
+
+}  // namespace engine

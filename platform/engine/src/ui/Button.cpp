@@ -1,0 +1,13 @@
+#include "engine/ui/Button.h"
+
+namespace engine {
+
+TORVANE_REGISTER(Button)
+
+void Button::reflect(TypeBuilder<Button>& t) { t.field("onClick", &Button::onClick); }
+
+void Button::pointerClick() {
+  if (interactable && isActiveAndEnabled()) onClick.invoke();
+}
+
+}  // namespace engine

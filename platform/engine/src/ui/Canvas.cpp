@@ -1,0 +1,70 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+
+TORVANE_REGISTER(Canvas)
+
+void Canvas::reflect(TypeBuilder<Canvas>& t) {
+  t.field("sortOrder", &Canvas::sortOrder)
+      .field("overrideSorting", &Canvas::overrideSorting)
+      .field("scaleMode", &Canvas::scaleMode)
+      .field("scaleFactor", &Canvas::scaleFactor)
+      .field("referenceResolution", &Canvas::referenceResolution)
+      .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+}
+
+float Canvas::scaleFor(int screenWidth, int screenHeight) const {
+  if (scaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;
+  if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenWidth <= 0 || screenHeight <= 0) return 1;
+  // Blending in log space keeps a screen twice as wide and half as tall at scale 1 for match 0.5.
+  const float logWidth = std::log2(static_cast<float>(screenWidth) / referenceResolution.x);
+  const float logHeight = std::log2(static_cast<float>(screenHeight) / referenceResolution.y);
+  const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+  return std::exp2(logWidth + (logHeight - logWidth) * match);
+}
+
+Vec2 Canvas::sizeFor(int screenWidth, int screenHeight) const {
+  const float s = scaleFor(screenWidth, screenHeight);
+  return {static_cast<float>(screenWidth) / s, static_cast<float>(screenHeight) / s};
+}
+
+float Canvas::scale() const {
+  const Application& app = engine().application();
+  return scaleFor(app.screenWidth, app.screenHeight);
+}
+
+Vec2 Canvas::size() const {
+  const Application& app = engine().application();
+  return sizeFor(app.screenWidth, app.screenHeight);
+}
+
+bool Canvas::isRootCanvas() const {
+  for (const Transform* t = transform().parent(); t; t = t->parent())
+    if (t->gameObject().getComponent<Canvas>()) return false;
+  return true;
+}
+
+Canvas& Canvas::rootCanvas() {
+  Canvas* root = this;
+  for (const Transform* t = transform().parent(); t; t = t->parent())
+    if (Canvas* c = t->gameObject().getComponent<Canvas>()) root = c;
+  return *root;
+}
+
+int Canvas::effectiveSortOrder() const {
+  for (const Transform* t = &transform(); t; t = t->parent())
+    if (const Canvas* c = t->gameObject().getComponent<Canvas>(); c && (c->overrideSorting || c->isRootCanvas()))
+      return c->sortOrder;
+  return sortOrder;
+}
+
+// Pointer input reaches UI only through the UI service; a canvas coming up makes sure it runs.
+void Canvas::onEnable() { UiSystem::of(engine()); }
+
+}  // namespace engine

@@ -1,0 +1,304 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "engine/Engine.h"
+#include "engine/scene/EngineServices.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Selectable.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kDriverClick = -3;  // the pointer of click(), apart from a press() being held
+
+bool isHandler(const Component& c) {
+  return dynamic_cast<const Selectable*>(&c) || dynamic_cast<const EventTrigger*>(&c);
+}
+
+bool takesEvents(const Component& c) { return isHandler(c) && c.isActiveAndEnabled() && !c.isDestroyPending(); }
+
+// A handler that would do something with a click: an event trigger, or an interactable element.
+bool reactsToClick(const GameObject& target) {
+  for (const auto& c : target.components()) {
+    if (!takesEvents(*c)) continue;
+    const auto* selectable = dynamic_cast<const Selectable*>(c.get());
+    if (!selectable || selectable->interactable) return true;
+  }
+  return false;
+}
+
+const Component* firstHandler(const GameObject& object) {
+  for (const auto& c : object.components())
+    if (isHandler(*c) && !c->isDestroyPending()) return c.get();
+  return nullptr;
+}
+
+// A disabled canvas on the element or above it hides the element.
+bool underDisabledCanvas(const GameObject& element) {
+  for (const Transform* t = &element.transform(); t; t = t->parent())
+    if (const Canvas* c = t->gameObject().getComponent<Canvas>(); c && !c->enabled()) return true;
+  return false;
+}
+
+}  // namespace
+
+UiSystem& UiSystem::of(Engine& engine) { return EngineServices::of<UiSystem>(engine); }
+UiSystem* UiSystem::find(const Engine& engine) { return EngineServices::find<UiSystem>(engine); }
+
+// ---- drawing order and hit testing ----------------------------------------------------------
+
+std::vector<UiDrawItem> UiSystem::drawOrder() const {
+  std::vector<UiDrawItem> items;
+  std::function<void(GameObject&, int, bool)> visit = [&](GameObject& o, int sort, bool isRoot) {
+    if (!o.activeSelf() || o.isDestroyPending()) return;
+    if (const Canvas* nested = o.getComponent<Canvas>(); nested && !isRoot) {
+      if (!nested->enabled()) return;
+      if (nested->overrideSorting) sort = nested->sortOrder;
+    }
+    for (const auto& c : o.components())
+      if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled() && !g->isDestroyPending())
+        if (const auto rect = g->screenRect()) items.push_back({g, *rect, sort});
+    for (Transform* child : o.transform().children()) visit(child->gameObject(), sort, false);
+  };
+  for (Canvas* canvas : engine_.findObjectsOfType<Canvas>())
+    if (canvas->isRootCanvas() && canvas->isActiveAndEnabled() && !canvas->isDestroyPending())
+      visit(canvas->gameObject(), canvas->sortOrder, true);
+  std::stable_sort(items.begin(), items.end(),
+                   [](const UiDrawItem& a, const UiDrawItem& b) { return a.sortOrder < b.sortOrder; });
+  return items;
+}
+
+GameObject* UiSystem::raycast(Vec2 point) const {
+  const auto items = drawOrder();
+  for (auto it = items.rbegin(); it != items.rend(); ++it)
+    if (it->graphic->raycastTarget && it->screenRect.contains(point)) return &it->graphic->gameObject();
+  return nullptr;
+}
+
+GameObject* UiSystem::handlerFor(GameObject* from) {
+  for (GameObject* o = from; o; o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr)
+    for (const auto& c : o->components())
+      if (takesEvents(*c)) return o;
+  return nullptr;
+}
+
+GameObject* UiSystem::handlerAt(Vec2 point) const { return handlerFor(raycast(point)); }
+
+// ---- pointer events -------------------------------------------------------------------------
+
+void UiSystem::deliver(GameObject& target, PointerEvent event) {
+  std::vector<Component*> handlers;
+  for (const auto& c : target.components())
+    if (takesEvents(*c)) handlers.push_back(c.get());
+  Engine& engine = target.engine();
+  for (Component* c : handlers) {
+    if (!c->isActiveAndEnabled()) continue;  // an earlier handler switched it off
+    engine.safeCall(*c, [&] {
+      if (auto* s = dynamic_cast<Selectable*>(c)) {
+        switch (event) {
+          case PointerEvent::Enter: s->pointerEnter(); break;
+          case PointerEvent::Exit: s->pointerExit(); break;
+          case PointerEvent::Down: s->pointerDown(); break;
+          case PointerEvent::Up: s->pointerUp(); break;
+          case PointerEvent::Click: s->pointerClick(); break;
+        }
+      } else if (auto* t = dynamic_cast<EventTrigger*>(c)) {
+        switch (event) {
+          case PointerEvent::Enter: t->pointerEnter.invoke(); break;
+          case PointerEvent::Exit: t->pointerExit.invoke(); break;
+          case PointerEvent::Down: t->pointerDown.invoke(); break;
+          case PointerEvent::Up: t->pointerUp.invoke(); break;
+          case PointerEvent::Click: t->pointerClick.invoke(); break;
+        }
+      }
+    });
+  }
+}
+
+void UiSystem::updateHover(Pointer& p, GameObject* now) {
+  GameObject* was = p.hovered.get();
+  if (was == now) return;
+  p.hovered.reset(now);
+  if (was) deliver(*was, PointerEvent::Exit);
+  if (now) deliver(*now, PointerEvent::Enter);
+}
+
+void UiSystem::pressOn(Pointer& p, GameObject* target) {
+  // Pressing anywhere but the focused field ends its editing.
+  if (InputField* field = focused(); field && target != &field->gameObject()) focus(nullptr);
+  p.pressed.reset(target);
+  if (target) deliver(*target, PointerEvent::Down);
+}
+
+void UiSystem::releaseOver(Pointer& p, GameObject* under) {
+  GameObject* was = p.pressed.get();
+  p.pressed.reset();
+  if (!was) return;
+  deliver(*was, PointerEvent::Up);
+  if (under == was) deliver(*was, PointerEvent::Click);
+}
+
+void UiSystem::pointerMove(Vec2 point, int pointer) {
+  Pointer& p = pointers_[pointer];
+  p.position = point;
+  updateHover(p, handlerAt(point));
+}
+
+void UiSystem::pointerDown(Vec2 point, int pointer) {
+  Pointer& p = pointers_[pointer];
+  p.position = point;
+  GameObject* target = handlerAt(point);
+  updateHover(p, target);
+  pressOn(p, target);
+}
+
+void UiSystem::pointerUp(Vec2 point, int pointer) {
+  Pointer& p = pointers_[pointer];
+  p.position = point;
+  GameObject* under = handlerAt(point);
+  releaseOver(p, under);
+  if (pointer == kMouse) return updateHover(p, under);
+  updateHover(p, nullptr);  // a lifted finger hovers nothing
+  pointers_.erase(pointer);
+}
+
+GameObject* UiSystem::hovered(int pointer) const {
+  auto it = pointers_.find(pointer);
+  return it == pointers_.end() ? nullptr : it->second.hovered.get();
+}
+
+GameObject* UiSystem::pressed(int pointer) const {
+  auto it = pointers_.find(pointer);
+  return it == pointers_.end() ? nullptr : it->second.pressed.get();
+}
+
+// ---- clicks by object -----------------------------------------------------------------------
+
+std::string UiSystem::clickTarget(GameObject& element, GameObject*& target) const {
+  const std::string name = "'" + element.path() + "'";
+  if (element.isDestroyPending()) return name + " is being destroyed";
+  if (!element.activeInHierarchy()) return name + " is inactive";
+  if (underDisabledCanvas(element)) return name + " is on a disabled canvas";
+  target = handlerFor(&element);
+  if (const Component* own = firstHandler(element); own && target != &element)
+    return name + ": its " + own->type().name + " is disabled";
+  if (!target) return name + " has nothing to click (no Button, Toggle, InputField or EventTrigger)";
+  if (!reactsToClick(*target)) {
+    const Component* handler = firstHandler(*target);
+    return "'" + target->path() + "': its " + handler->type().name + " is not interactable";
+  }
+  return {};
+}
+
+std::string UiSystem::click(GameObject& element) {
+  GameObject* target = nullptr;
+  if (std::string refused = clickTarget(element, target); !refused.empty()) return refused;
+  Pointer& p = pointers_[kDriverClick];
+  pressOn(p, target);
+  releaseOver(p, target);
+  return {};
+}
+
+std::string UiSystem::press(GameObject& element) {
+  GameObject* target = nullptr;
+  if (std::string refused = clickTarget(element, target); !refused.empty()) return refused;
+  Pointer& p = pointers_[kScripted];
+  if (p.pressed) release();
+  pressOn(p, target);
+  return {};
+}
+
+std::string UiSystem::release() {
+  Pointer& p = pointers_[kScripted];
+  GameObject* was = p.pressed.get();
+  if (!was) return "nothing is pressed";
+  // Released over the element only if it is still there to be released over.
+  releaseOver(p, was->activeInHierarchy() && handlerFor(was) == was ? was : nullptr);
+  return {};
+}
+
+// ---- focus and text entry -------------------------------------------------------------------
+
+void UiSystem::focus(InputField* field) {
+  InputField* was = focused_.get();
+  if (was == field) return;
+  focused_.reset(field);
+  if (field) field->focused_ = true;
+  if (was) {
+    was->focused_ = false;
+    was->onEndEdit.invoke();
+  }
+}
+
+void UiSystem::forgetFocus(InputField& field) {
+  if (focused_.get() == &field) focused_.reset();
+}
+
+void UiSystem::typeText(std::string_view utf8) {
+  if (InputField* field = focused()) field->insertText(utf8);
+}
+
+void UiSystem::backspace() {
+  if (InputField* field = focused()) field->backspace();
+}
+
+void UiSystem::submit() {
+  if (InputField* field = focused()) field->submit();
+}
+
+// ---- device input ---------------------------------------------------------------------------
+
+void UiSystem::frame() {
+  readTouches();
+  readMouse();
+  readKeyboard();
+}
+
+void UiSystem::readTouches() {
+  const std::vector<Touch> touches = engine_.input().touches();
+  for (const Touch& t : touches) {
+    const bool known = pointers_.count(t.fingerId) != 0;
+    switch (t.phase) {
+      case TouchPhase::Began: pointerDown(t.position, t.fingerId); break;
+      case TouchPhase::Moved:
+      case TouchPhase::Stationary:
+        if (known) pointerMove(t.position, t.fingerId);
+        else pointerDown(t.position, t.fingerId);
+        break;
+      case TouchPhase::Ended:
+        if (!known) pointerDown(t.position, t.fingerId);  // a tap begun and ended within one frame
+        pointerUp(t.position, t.fingerId);
+        break;
+    }
+  }
+}
+
+void UiSystem::readMouse() {
+  const Input& input = engine_.input();
+  const Vec2 m = input.mousePosition();
+  if (m != lastMouse_) mouseSeen_ = true;
+  lastMouse_ = m;
+  const bool down = input.getKeyDown(Key::Mouse0);
+  const bool up = input.getKeyUp(Key::Mouse0);
+  if (down) {
+    mouseSeen_ = true;
+    pointerDown(m, kMouse);
+  }
+  if (up) pointerUp(m, kMouse);
+  if (!down && !up && mouseSeen_) pointerMove(m, kMouse);
+}
+
+void UiSystem::readKeyboard() {
+  if (!focused()) return;
+  const Input& input = engine_.input();
+  if (input.getKeyDown(Key::Backspace)) backspace();
+  if (input.getKeyDown(Key::Return)) submit();
+}
+
+}  // namespace engine

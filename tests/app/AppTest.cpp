@@ -1,0 +1,95 @@
+// The game executable from the outside: content checking, headless runs, the driver, no display.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/TempContent.h"
+
+namespace {
+
+struct Result {
+  int status;
+  std::string out;
+};
+
+Result run(const std::string& args, const std::string& input = "", const std::string& env = "") {
+  enginetest::TempContent scratch;
+  const std::string in = scratch.dir() + "/stdin";
+  scratch.write("stdin", input);
+  const std::string cmd = env + " " + TORVANE_APP + " " + args + " < '" + in + "' 2>&1";
+  Result r{0, {}};
+  FILE* p = popen(cmd.c_str(), "r");
+  char buf[4096];
+  while (std::size_t n = fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
+  r.status = pclose(p);
+  return r;
+}
+
+std::vector<nlohmann::json> answers(const std::string& out) {
+  std::vector<nlohmann::json> list;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);)
+    if (!line.empty() && line[0] == '{') list.push_back(nlohmann::json::parse(line));
+  return list;
+}
+
+}  // namespace
+
+TEST(App, TheShippedContentIsValid) {
+  const Result r = run("--check-content");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("content is valid"), std::string::npos);
+}
+
+TEST(App, CheckContentNamesTheFirstBadFile) {
+  enginetest::TempContent content;
+  content.scene("Fine", R"([{"id": 1, "name": "A"}])");
+  content.scene("Broken", R"([{"id": 1, "name": "A", "components": [{"type": "Camera", "fields": {"farClip": 5}}]}])");
+  const Result r = run("--check-content --content-dir '" + content.dir() + "'");
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.out.find("scenes/Broken.json"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("'farClip'"), std::string::npos) << r.out;
+}
+
+TEST(App, WithoutADisplayItSaysSoAndNamesHeadless) {
+  const Result r = run("--frames 1", "", "env -u DISPLAY -u WAYLAND_DISPLAY");
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.out.find("--headless"), std::string::npos) << r.out;
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+}
+
+TEST(App, HeadlessRunsStopAfterTheirFramesAndBadOptionsAreRefused) {
+  enginetest::TempContent data;
+  EXPECT_EQ(run("--headless --frames 30 --data-dir '" + data.dir() + "'").status, 0);
+  EXPECT_NE(run("--frames many").status, 0);
+  EXPECT_NE(run("--headless --scene NoSuchScene --frames 1 --data-dir '" + data.dir() + "'").status, 0);
+}
+
+TEST(App, TheSandboxPlaysThroughTheDriver) {
+  enginetest::TempContent data;
+  const std::string script =
+      "{\"cmd\": \"seconds\", \"s\": 2.5}\n"
+      "{\"cmd\": \"get\", \"path\": \"Spinner\", \"component\": \"DemoSpinner\", \"field\": \"turns\"}\n"
+      "{\"cmd\": \"get\", \"path\": \"Spinner\", \"component\": \"DemoSpinner\", \"field\": \"pulses\"}\n"
+      "{\"cmd\": \"objects\"}\n"
+      "{\"cmd\": \"click\", \"path\": \"Canvas/PressButton\"}\n"
+      "{\"cmd\": \"get\", \"path\": \"Counter\", \"component\": \"DemoCounter\", \"field\": \"presses\"}\n"
+      "this is not json\n"
+      "{\"cmd\": \"hash\"}\n";
+  const Result r = run("--drive --seed 3 --data-dir '" + data.dir() + "'", script);
+  ASSERT_EQ(r.status, 0) << r.out;
+  const auto a = answers(r.out);
+  ASSERT_EQ(a.size(), 8u) << r.out;
+  EXPECT_EQ(a[1]["value"], 1);  // 180°/s for 2.5 s: one whole turn
+  EXPECT_EQ(a[2]["value"], 6);  // a pulse at 0, 0.5, ... 2.5 s
+  int lamps = 0;
+  for (auto& o : a[3]["objects"])
+    if (o["path"] == "Lamp") lamps += o["active"].get<bool>() ? 1 : 0;
+  EXPECT_EQ(lamps, 1);  // the blink's delayed calls switched it off near 1 s and on again near 2 s
+  EXPECT_EQ(a[5]["value"], 1);
+  EXPECT_EQ(a[6]["ok"], false);
+  const Result again = run("--drive --seed 3 --data-dir '" + data.dir() + "'", script);
+  EXPECT_EQ(answers(again.out)[7]["hash"], a[7]["hash"]);
+}
