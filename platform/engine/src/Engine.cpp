@@ -50,6 +50,8 @@ Engine::~Engine() {
     if (state->handle) state->handle.destroy();
   routines_.clear();
   prototypes_.clear();
+  // Last made, first gone: a later service may lean on an earlier one.
+  while (!services_.empty()) services_.pop_back();
   if (g_current == this) g_current = previous_;
 }
 
@@ -85,6 +87,7 @@ void Engine::tick(double realSeconds) {
   fixedAccumulator_ += deltaTime_;
   runFixedSteps();
   runStarts();
+  stepServices();
   {
     std::vector<std::function<void()>> work;
     {
@@ -107,6 +110,19 @@ void Engine::tick(double realSeconds) {
   runUpdates(true);
   for (auto& present : presenters_) present();
   endOfFrame();
+}
+
+void Engine::stepServices() {
+  // By index: a step may create another service.
+  for (std::size_t i = 0; i < services_.size(); ++i) {
+    const std::function<void()> step = services_[i].step;
+    if (!step) continue;
+    try {
+      step();
+    } catch (const std::exception& e) {
+      log_.error(std::string("engine service failed: ") + e.what());
+    }
+  }
 }
 
 void Engine::runFixedSteps() {

@@ -15,6 +15,7 @@
 #include <queue>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -134,6 +135,14 @@ class Engine {
   TemplateLibrary& templates() { return templates_; }
   const std::string& contentDir() const { return contentDir_; }
 
+  // Per-engine services (audio, UI event handling, physics…): one of each type, made on first use,
+  // destroyed with the engine after its objects. A service with `void frame()` is stepped once per
+  // frame at the start of the per-frame phase, in creation order.
+  template <class T>
+  T& service();
+  template <class T>
+  T* findService() const;
+
   // Runs `work` on the main thread at the start of the next frame's per-frame phase. Thread-safe.
   void postToMainThread(std::function<void()> work);
 
@@ -244,6 +253,13 @@ class Engine {
   std::function<void(double)> physicsStep_;
   std::vector<std::function<void()>> presenters_;
   std::vector<std::function<void(const std::string&)>> sceneLoaded_;
+  struct ServiceSlot {
+    std::type_index type;
+    std::shared_ptr<void> instance;
+    std::function<void()> step;
+  };
+  std::vector<ServiceSlot> services_;
+  void stepServices();
   std::mutex mainThreadMutex_;
   std::vector<std::function<void()>> mainThreadQueue_;
   Engine* previous_ = nullptr;
@@ -256,6 +272,24 @@ void Engine::safeCall(Component& c, Fn&& fn) {
   } catch (const std::exception& e) {
     log_.error(std::string(c.type().name) + " on '" + c.gameObject().name() + "': " + e.what());
   }
+}
+
+template <class T>
+T* Engine::findService() const {
+  for (const ServiceSlot& slot : services_)
+    if (slot.type == std::type_index(typeid(T))) return static_cast<T*>(slot.instance.get());
+  return nullptr;
+}
+
+template <class T>
+T& Engine::service() {
+  if (T* existing = findService<T>()) return *existing;
+  auto instance = std::make_shared<T>(*this);
+  T* raw = instance.get();
+  std::function<void()> step;
+  if constexpr (requires(T& t) { t.frame(); }) step = [raw] { raw->frame(); };
+  services_.push_back({std::type_index(typeid(T)), std::move(instance), std::move(step)});
+  return *raw;
 }
 
 template <class T>
