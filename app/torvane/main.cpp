@@ -10,6 +10,9 @@
 #include "Options.h"
 #include "engine/Driver.h"
 #include "engine/Engine.h"
+#if TORVANE_WINDOWED_BUILD
+#include "Windowed.h"
+#endif
 
 namespace {
 
@@ -104,6 +107,10 @@ int main(int argc, char** argv) {
   if (!engine.loadSceneNow(startupScene(options, engine))) return 1;
   if (options.drive) return runDriver(engine);
   if (headless) return runHeadless(engine, options);
+#if TORVANE_WINDOWED_BUILD
+  return torvane::runWindowed(engine, options);
+#else
   std::cerr << "torvane: this build has no window support; use --headless\n";
   return 2;
+#endif
 }

@@ -37,6 +37,10 @@ class Application {
   void vibrate() { ++vibrations_; }
   int vibrationCount() const { return vibrations_; }
 
+  // In play the game locks the cursor for mouse look; in menus and on pause it is free. The window
+  // captures the pointer while this is set.
+  bool cursorLocked = false;
+
   // Size of the screen that UI is laid out against, in pixels.
   int screenWidth = 1280;
   int screenHeight = 720;

@@ -44,6 +44,7 @@ class Input {
   bool getButton(std::string_view button) const;
   bool getButtonDown(std::string_view button) const;
   bool getButtonUp(std::string_view button) const;
+  // Pointer and touch positions are in pixels with the origin at the top-left corner, Y down.
   Vec2 mousePosition() const { return mouse_; }
   const std::vector<Touch>& touches() const { return touches_; }
 

@@ -1,0 +1,57 @@
+#include "Inspector.h"
+
+#include <imgui.h>
+
+namespace torvane {
+
+namespace {
+class PathWriter : public engine::WriteContext {
+ public:
+  engine::Json objectRef(const engine::GameObject* o) override { return o ? engine::Json(o->path()) : engine::Json(nullptr); }
+};
+}  // namespace
+
+void Inspector::draw() {
+  ImGui::SetNextWindowSize(ImVec2(420, 520), ImGuiCond_FirstUseEver);
+  if (!ImGui::Begin("Inspector")) {
+    ImGui::End();
+    return;
+  }
+  ImGui::Text("Scene %s   time %.2f   scale %.1f", engine_.activeSceneName().c_str(), engine_.time(), engine_.timeScale());
+  ImGui::Separator();
+  ImGui::BeginChild("tree", ImVec2(0, 220), true);
+  for (engine::GameObject* root : engine_.rootObjects()) tree(*root);
+  ImGui::EndChild();
+  if (engine::GameObject* o = engine_.findByInstanceId(selected_)) details(*o);
+  ImGui::End();
+}
+
+void Inspector::tree(engine::GameObject& object) {
+  ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
+  if (object.transform().childCount() == 0) flags |= ImGuiTreeNodeFlags_Leaf;
+  if (object.instanceId() == selected_) flags |= ImGuiTreeNodeFlags_Selected;
+  if (!object.activeInHierarchy()) ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0.55f, 0.55f, 0.55f, 1));
+  const bool open = ImGui::TreeNodeEx(reinterpret_cast<void*>(object.instanceId()), flags, "%s", object.name().c_str());
+  if (!object.activeInHierarchy()) ImGui::PopStyleColor();
+  if (ImGui::IsItemClicked()) selected_ = object.instanceId();
+  if (!open) return;
+  for (engine::Transform* child : object.transform().children()) tree(child->gameObject());
+  ImGui::TreePop();
+}
+
+void Inspector::details(engine::GameObject& object) {
+  bool active = object.activeSelf();
+  if (ImGui::Checkbox(object.path().c_str(), &active)) object.setActive(active);
+  const engine::Vec3 p = object.transform().position();
+  const engine::Vec3 r = object.transform().eulerAngles();
+  ImGui::Text("tag %s   position %.2f %.2f %.2f   rotation %.0f %.0f %.0f", object.tag().c_str(), p.x, p.y, p.z, r.x,
+              r.y, r.z);
+  PathWriter writer;
+  for (auto& c : object.components()) {
+    if (!ImGui::CollapsingHeader(c->type().name.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) continue;
+    for (const engine::FieldInfo* f : c->type().allFields())
+      ImGui::TextWrapped("%s: %s", f->name.c_str(), f->codec->write(f->address(c.get()), writer).dump().c_str());
+  }
+}
+
+}  // namespace torvane
