@@ -5,26 +5,17 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/RunCommand.h"
 #include "engine/TempContent.h"
 
 namespace {
 
-struct Result {
-  int status;
-  std::string out;
-};
+using Result = enginetest::CommandResult;
 
 Result run(const std::string& args, const std::string& input = "", const std::string& env = "") {
   enginetest::TempContent scratch;
-  const std::string in = scratch.dir() + "/stdin";
   scratch.write("stdin", input);
-  const std::string cmd = env + " " + TORVANE_APP + " " + args + " < '" + in + "' 2>&1";
-  Result r{0, {}};
-  FILE* p = popen(cmd.c_str(), "r");
-  char buf[4096];
-  while (std::size_t n = fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
-  r.status = pclose(p);
-  return r;
+  return enginetest::runCommand(env + " " + TORVANE_APP + " " + args + " < '" + scratch.dir() + "/stdin'");
 }
 
 std::vector<nlohmann::json> answers(const std::string& out) {

@@ -35,22 +35,10 @@ class LiveReader : public ReadContext {
     return o;
   }
   std::shared_ptr<const Template> resolveTemplate(const std::string& name) override {
-    try {
-      return engine_.templates().get(name);
-    } catch (const SceneError& e) {
-      throw FieldError(e.what());
-    }
+    return resolveTemplateField(engine_, name);
   }
   std::shared_ptr<const Asset> resolveAsset(std::string_view kind, const std::string& path) override {
-    try {
-      if (kind == AudioClip::kKind) return engine_.assets().load<AudioClip>(path);
-      if (kind == Sprite::kKind) return engine_.assets().load<Sprite>(path);
-      if (kind == Material::kKind) return engine_.assets().load<Material>(path);
-      if (kind == AnimationClip::kKind) return engine_.assets().load<AnimationClip>(path);
-    } catch (const AssetError& e) {
-      throw FieldError(e.what());
-    }
-    throw FieldError("unknown asset kind");
+    return resolveAssetField(engine_, kind, path);
   }
 
  private:
@@ -275,34 +263,39 @@ Json Driver::call(const Json& c) {
   return {{"result", result}};
 }
 
-Json Driver::getField(const Json& c) {
-  Component& comp = componentAt(c);
-  const std::string path = text(c, "field");
+// A field named by "name", "record.field" or "array[2].field": the whole field's value and where
+// in it the named part is.
+struct FieldAt {
+  const FieldInfo* field;
+  Json value;
+  Json::json_pointer part;
+};
+
+static FieldAt fieldAt(Component& comp, const std::string& path) {
   const std::string head = path.substr(0, path.find_first_of(".["));
   const FieldInfo* f = comp.type().findField(head);
   if (!f) throw DriverError(comp.type().name + " has no field '" + head + "'");
   PathWriter writer;
-  Json value = f->codec->write(f->address(&comp), writer);
-  const auto rest = subPath(path.substr(head.size()));
-  if (!value.contains(rest)) throw DriverError("no '" + path + "' in the field's value");
-  return {{"value", value.at(rest)}};
+  FieldAt at{f, f->codec->write(f->address(&comp), writer), subPath(path.substr(head.size()))};
+  if (!at.value.contains(at.part)) throw DriverError("no '" + path + "' in the field's value");
+  return at;
+}
+
+Json Driver::getField(const Json& c) {
+  Component& comp = componentAt(c);
+  const FieldAt at = fieldAt(comp, text(c, "field"));
+  return {{"value", at.value.at(at.part)}};
 }
 
 Json Driver::setField(const Json& c) {
   Component& comp = componentAt(c);
   const std::string path = text(c, "field");
   if (!c.contains("value")) throw DriverError("needs \"value\"");
-  const std::string head = path.substr(0, path.find_first_of(".["));
-  const FieldInfo* f = comp.type().findField(head);
-  if (!f) throw DriverError(comp.type().name + " has no field '" + head + "'");
-  PathWriter writer;
-  Json value = f->codec->write(f->address(&comp), writer);
-  const auto rest = subPath(path.substr(head.size()));
-  if (!rest.empty() && !value.contains(rest)) throw DriverError("no '" + path + "' in the field's value");
-  value[rest] = c["value"];
+  FieldAt at = fieldAt(comp, path);
+  at.value[at.part] = c["value"];
   LiveReader reader(engine_);
   try {
-    f->codec->read(value, f->address(&comp), reader);
+    at.field->codec->read(at.value, at.field->address(&comp), reader);
   } catch (const FieldError& e) {
     throw DriverError("field '" + path + "': " + e.what());
   }

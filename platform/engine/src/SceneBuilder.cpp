@@ -6,6 +6,26 @@
 
 namespace engine {
 
+std::shared_ptr<const Template> resolveTemplateField(Engine& engine, const std::string& name) {
+  try {
+    return engine.templates().get(name);
+  } catch (const SceneError& e) {
+    throw FieldError(e.what());
+  }
+}
+
+std::shared_ptr<const Asset> resolveAssetField(Engine& engine, std::string_view kind, const std::string& path) {
+  try {
+    if (kind == AudioClip::kKind) return engine.assets().load<AudioClip>(path);
+    if (kind == Sprite::kKind) return engine.assets().load<Sprite>(path);
+    if (kind == Material::kKind) return engine.assets().load<Material>(path);
+    if (kind == AnimationClip::kKind) return engine.assets().load<AnimationClip>(path);
+  } catch (const AssetError& e) {
+    throw FieldError(e.what());
+  }
+  throw FieldError("unknown asset kind " + std::string(kind));
+}
+
 namespace {
 
 class BuildContext : public ReadContext {
@@ -37,22 +57,10 @@ class BuildContext : public ReadContext {
     return it->second;
   }
   std::shared_ptr<const Template> resolveTemplate(const std::string& name) override {
-    try {
-      return engine_.templates().get(name);
-    } catch (const SceneError& e) {
-      throw FieldError(e.what());
-    }
+    return resolveTemplateField(engine_, name);
   }
   std::shared_ptr<const Asset> resolveAsset(std::string_view kind, const std::string& path) override {
-    try {
-      if (kind == AudioClip::kKind) return engine_.assets().load<AudioClip>(path);
-      if (kind == Sprite::kKind) return engine_.assets().load<Sprite>(path);
-      if (kind == Material::kKind) return engine_.assets().load<Material>(path);
-      if (kind == AnimationClip::kKind) return engine_.assets().load<AnimationClip>(path);
-    } catch (const AssetError& e) {
-      throw FieldError(e.what());
-    }
-    throw FieldError("unknown asset kind");
+    return resolveAssetField(engine_, kind, path);
   }
 
  private:

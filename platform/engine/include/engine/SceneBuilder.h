@@ -28,6 +28,10 @@ class SceneBuilder {
 // local ids, references outside it stay with their live targets.
 std::vector<ObjectDesc> describeLiveTree(GameObject& root);
 
+// What fields name by text: templates by name, assets by content path. Throw FieldError.
+std::shared_ptr<const Template> resolveTemplateField(Engine& engine, const std::string& name);
+std::shared_ptr<const Asset> resolveAssetField(Engine& engine, std::string_view kind, const std::string& path);
+
 // Resolves a reference value as the driver and copies write them: {"$live": id} or {"path": "A/B"}.
 GameObject* resolveLiveReference(Engine& engine, const Json& value);
 Json liveReference(const GameObject* object);
