@@ -1,0 +1,35 @@
+#pragma once
+// Triangle meshes on the CPU: the primitive shapes and a small Wavefront OBJ reader. Every triangle
+// (a, b, c) is wound so that cross(b − a, c − a) points out of the surface.
+#include "render/DrawList.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace render {
+
+struct MeshData {
+  std::vector<Vec3> positions;
+  std::vector<Vec2> uvs;        // one per position; v = 0 is the top row of a texture
+  std::vector<Color> colours;   // one per position (material colours of a model; white otherwise)
+  std::vector<std::uint32_t> indices;  // three per triangle
+
+  size_t triangleCount() const { return indices.size() / 3; }
+};
+
+// The low-poly primitive of `kind` (not MeshKind::Model), at the sizes listed with MeshKind.
+MeshData makePrimitive(MeshKind kind);
+
+// Reads an OBJ file: v, vt, f (polygons are fanned into triangles; negative indices count back),
+// with usemtl colours (Kd) from the mtllib files beside it. OBJ files are right-handed with
+// counter-clockwise front faces, as modelling tools write them; X is mirrored into the engine's
+// left-handed world. On failure returns nothing and says why in `error`.
+std::optional<MeshData> loadObj(const std::filesystem::path& path, std::string* error = nullptr);
+
+// The file a model name refers to: <content>/models/<name>, ".obj" added when it has no extension.
+std::filesystem::path modelPath(const std::filesystem::path& contentDir, const std::string& name);
+
+}  // namespace render

@@ -1,0 +1,215 @@
+#pragma once
+// The renderer's GLSL programs. The look: flat-shaded faces (normals from screen derivatives, so any
+// mesh comes out faceted), lambert plus ambient, an optional shadow map, linear fog, gradient sky.
+#include <string>
+
+namespace render::shaders {
+
+inline constexpr const char* kVersion = "#version 330 core\n";
+
+// Shared by everything drawn in the world: linear fog by distance from the camera.
+inline constexpr const char* kFog = R"(
+uniform bool u_fogOn;
+uniform vec3 u_fogColour;
+uniform float u_fogStart;
+uniform float u_fogEnd;
+uniform vec3 u_cameraPosition;
+vec3 applyFog(vec3 colour, vec3 worldPosition) {
+  if (!u_fogOn) return colour;
+  float distance = length(worldPosition - u_cameraPosition);
+  float clear = clamp((u_fogEnd - distance) / max(u_fogEnd - u_fogStart, 1e-4), 0.0, 1.0);
+  return mix(u_fogColour, colour, clear);
+}
+)";
+
+inline constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_colour;
+layout(location = 3) in mat4 i_world;
+layout(location = 7) in vec4 i_colour;
+uniform mat4 u_viewProjection;
+out vec3 v_world;
+out vec2 v_uv;
+out vec4 v_colour;
+void main() {
+  vec4 world = i_world * vec4(a_position, 1.0);
+  v_world = world.xyz;
+  v_uv = a_uv;
+  v_colour = a_colour * i_colour;
+  gl_Position = u_viewProjection * world;
+}
+)";
+
+inline constexpr const char* kMeshFragment = R"(
+in vec3 v_world;
+in vec2 v_uv;
+in vec4 v_colour;
+uniform sampler2D u_texture;
+uniform sampler2DShadow u_shadowMap;
+uniform bool u_shadowsOn;
+uniform mat4 u_lightViewProjection;
+uniform float u_shadowTexelWorld;
+uniform float u_shadowStrength;
+uniform vec3 u_lightDirection;
+uniform vec3 u_lightColour;
+uniform vec3 u_ambient;
+out vec4 o_colour;
+
+// The face's own normal, turned towards the viewer: flat shading whatever the mesh or its scale.
+vec3 faceNormal() {
+  vec3 n = normalize(cross(dFdx(v_world), dFdy(v_world)));
+  return dot(n, u_cameraPosition - v_world) < 0.0 ? -n : n;
+}
+
+float sunlight(vec3 normal) {
+  if (!u_shadowsOn) return 1.0;
+  // Sampling a little off the surface keeps faces from shadowing themselves.
+  vec4 light = u_lightViewProjection * vec4(v_world + normal * u_shadowTexelWorld * 1.5, 1.0);
+  vec3 coords = light.xyz / light.w * 0.5 + 0.5;
+  if (any(lessThan(coords, vec3(0.0))) || any(greaterThan(coords, vec3(1.0)))) return 1.0;
+  // One tap: the comparison sampler already blends the four nearest texels.
+  float lit = texture(u_shadowMap, vec3(coords.xy, coords.z - 0.0008));
+  return mix(1.0, lit, u_shadowStrength);
+}
+
+void main() {
+  vec4 albedo = v_colour * texture(u_texture, v_uv);
+  vec3 normal = faceNormal();
+  float facing = max(dot(normal, -u_lightDirection), 0.0);
+  float light = facing > 0.0 ? facing * sunlight(normal) : 0.0;
+  vec3 lit = albedo.rgb * (u_ambient + u_lightColour * light);
+  o_colour = vec4(applyFog(lit, v_world), albedo.a);
+}
+)";
+
+inline constexpr const char* kShadowVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 3) in mat4 i_world;
+uniform mat4 u_lightViewProjection;
+void main() { gl_Position = u_lightViewProjection * i_world * vec4(a_position, 1.0); }
+)";
+
+inline constexpr const char* kShadowFragment = R"(
+void main() {}
+)";
+
+// A triangle over the whole view, pushed to the far depth so it only fills what geometry left.
+inline constexpr const char* kSkyVertex = R"(
+out vec2 v_ndc;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  v_ndc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(
+in vec2 v_ndc;
+uniform mat3 u_cameraBasis;  // right, up, forward
+uniform vec2 u_tanHalfFov;
+uniform vec3 u_zenith;
+uniform vec3 u_horizon;
+uniform vec3 u_ground;
+uniform float u_clouds;
+uniform sampler2D u_cloudNoise;  // tiling fractal noise, baked once
+uniform float u_rotation;        // radians about the vertical axis
+uniform bool u_sunOn;
+uniform vec3 u_sunDirection;
+uniform vec3 u_sunColour;
+out vec4 o_colour;
+
+void main() {
+  vec3 dir = normalize(u_cameraBasis * vec3(v_ndc * u_tanHalfFov, 1.0));
+  float height = dir.y;
+  vec3 colour = height >= 0.0 ? mix(u_horizon, u_zenith, sqrt(height))
+                              : mix(u_horizon, u_ground, sqrt(min(-height * 6.0, 1.0)));
+  if (u_clouds > 0.0 && height > 0.0) {
+    float c = cos(u_rotation);
+    float s = sin(u_rotation);
+    // Clouds lie on a plane overhead; the small offset keeps the horizon from stretching to infinity.
+    vec2 plane = dir.xz / (height + 0.12);
+    vec2 turned = vec2(c * plane.x + s * plane.y, -s * plane.x + c * plane.y);
+    float threshold = 1.0 - u_clouds;
+    float noise = texture(u_cloudNoise, turned * 0.11).r;
+    float cover = smoothstep(threshold, threshold + 0.08, noise) * smoothstep(0.0, 0.18, height);
+    colour = mix(colour, vec3(0.96, 0.97, 0.99), cover * 0.9);
+  }
+  if (u_sunOn) {
+    float toward = dot(dir, u_sunDirection);
+    colour = mix(colour, u_sunColour, smoothstep(0.9975, 0.9985, toward));
+  }
+  o_colour = vec4(colour, 1.0);
+}
+)";
+
+// Lines, particles and decals: unlit quads in world space. `a_shape` 0 is a solid quad, 1 a soft
+// disc (particles), 2 a crisp disc (decals); textured quads use the texture instead of a disc.
+inline constexpr const char* kUnlitVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_colour;
+layout(location = 3) in float a_shape;
+uniform mat4 u_viewProjection;
+out vec3 v_world;
+out vec2 v_uv;
+out vec4 v_colour;
+flat out int v_shape;
+void main() {
+  v_world = a_position;
+  v_uv = a_uv;
+  v_colour = a_colour;
+  v_shape = int(a_shape + 0.5);
+  gl_Position = u_viewProjection * vec4(a_position, 1.0);
+}
+)";
+
+inline constexpr const char* kUnlitFragment = R"(
+in vec3 v_world;
+in vec2 v_uv;
+in vec4 v_colour;
+flat in int v_shape;
+uniform sampler2D u_texture;
+uniform bool u_textured;
+out vec4 o_colour;
+void main() {
+  vec4 colour = v_colour;
+  float radius = length(v_uv * 2.0 - 1.0);
+  if (u_textured) colour *= texture(u_texture, v_uv);
+  else if (v_shape == 1) colour.a *= 1.0 - smoothstep(0.55, 1.0, radius);
+  else if (v_shape == 2) colour.a *= 1.0 - smoothstep(0.88, 1.0, radius);
+  if (colour.a < 0.004) discard;
+  o_colour = vec4(applyFog(colour.rgb, v_world), colour.a);
+}
+)";
+
+// UI: pixel positions, top-left origin.
+inline constexpr const char* kUiVertex = R"(
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_colour;
+uniform vec2 u_screenSize;
+out vec2 v_uv;
+out vec4 v_colour;
+void main() {
+  v_uv = a_uv;
+  v_colour = a_colour;
+  gl_Position = vec4(a_position.x / u_screenSize.x * 2.0 - 1.0, 1.0 - a_position.y / u_screenSize.y * 2.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kUiFragment = R"(
+in vec2 v_uv;
+in vec4 v_colour;
+uniform sampler2D u_texture;
+out vec4 o_colour;
+void main() { o_colour = v_colour * texture(u_texture, v_uv); }
+)";
+
+inline std::string source(std::initializer_list<const char*> parts) {
+  std::string text = kVersion;
+  for (const char* part : parts) text += part;
+  return text;
+}
+
+}  // namespace render::shaders
