@@ -1,0 +1,78 @@
+// Device events reach the engine's input through the key map; a bad key map falls back to defaults.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "DeviceInput.h"
+#include "engine/TempContent.h"
+
+namespace {
+render::Event key(render::Key k, bool down) {
+  render::Event e;
+  e.type = down ? render::EventType::KeyDown : render::EventType::KeyUp;
+  e.key = k;
+  return e;
+}
+}  // namespace
+
+TEST(DeviceInput, KeysMouseGamepadAndTouchReachTheEngine) {
+  enginetest::TempContent content;
+  auto e = content.engine();
+  torvane::DeviceInput input(*e, content.dir() + "/data/keymap.json");
+  EXPECT_TRUE(std::ifstream(content.dir() + "/data/keymap.json").good());  // the defaults were written
+
+  input.feed(key(render::Key::W, true));
+  render::Event motion;
+  motion.type = render::EventType::MouseMotion;
+  motion.x = 100, motion.y = 50, motion.dx = 4, motion.dy = -2;
+  input.feed(motion);
+  render::Event stick;
+  stick.type = render::EventType::GamepadAxisMotion;
+  stick.axis = render::GamepadAxis::LeftX;
+  stick.value = 0.6f;
+  input.feed(stick);
+  render::Event pad;
+  pad.type = render::EventType::GamepadButtonDown;
+  pad.gamepadButton = render::GamepadButton::South;
+  input.feed(pad);
+  render::Event finger;
+  finger.type = render::EventType::FingerDown;
+  finger.finger = 3, finger.x = 10, finger.y = 20;
+  input.feed(finger);
+  render::Event madeUpClick;  // a tap the system also reports as a mouse click
+  madeUpClick.type = render::EventType::MouseButtonDown;
+  madeUpClick.fromTouch = true;
+  input.feed(madeUpClick);
+  e->tick(1.0 / 60);
+
+  const engine::Input& in = e->input();
+  EXPECT_TRUE(in.getKeyDown(engine::Key::W));
+  EXPECT_FLOAT_EQ(in.getAxis("Vertical"), 1);
+  EXPECT_FLOAT_EQ(in.getAxis("Horizontal"), 0.6f);
+  EXPECT_FLOAT_EQ(in.getAxis("Mouse X"), 4);
+  EXPECT_FLOAT_EQ(in.getAxis("Mouse Y"), 2);  // up is positive for looking
+  EXPECT_EQ(in.mousePosition(), engine::Vec2(100, 50));
+  EXPECT_TRUE(in.getButtonDown("Jump"));
+  EXPECT_FALSE(in.getKey(engine::Key::Mouse0));
+  ASSERT_EQ(in.touches().size(), 1u);
+  EXPECT_EQ(in.touches()[0].fingerId, 3);
+}
+
+TEST(DeviceInput, TheKeyMapFileRebindsAndABadOneFallsBack) {
+  enginetest::TempContent content;
+  content.write("data/keymap.json", R"({"keys": {"space": "E"}, "buttons": {"Use": ["E"]}})");
+  auto e = content.engine();
+  {
+    torvane::DeviceInput input(*e, content.dir() + "/data/keymap.json");
+    input.feed(key(render::Key::Space, true));
+    e->tick(1.0 / 60);
+    EXPECT_TRUE(e->input().getButtonDown("Use"));
+  }
+  content.write("data/keymap.json", R"({"keys": {"space": "Warp"}})");
+  torvane::DeviceInput fallback(*e, content.dir() + "/data/keymap.json");
+  EXPECT_EQ(e->log().lines().back().level, engine::LogLevel::Error);
+  fallback.feed(key(render::Key::Space, false));
+  fallback.feed(key(render::Key::Space, true));
+  e->tick(1.0 / 60);
+  EXPECT_TRUE(e->input().getKey(engine::Key::Space));
+}
