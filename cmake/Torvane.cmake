@@ -39,7 +39,7 @@ function(torvane_test name)
   target_compile_definitions(${name} PRIVATE TORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              TORVANE_CONTENT_DIR="${TORVANE_CONTENT_DIR}")
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${name}."
                        PROPERTIES ENVIRONMENT "TORVANE_CONTENT_DIR=${TORVANE_CONTENT_DIR}")
 endfunction()
 

@@ -1,0 +1,54 @@
+#include "ads/GoogleAdMobController.h"
+
+namespace torvane {
+
+engine::Ref<GoogleAdMobController> GoogleAdMobController::instance;
+
+void GoogleAdMobController::awake() {
+  if (instance && instance.get() != this) {
+    // A copy that came with a reloaded scene: the first controller stays the only one.
+    engine().destroy(gameObject());
+    return;
+  }
+  instance.reset(this);
+  gameObject().dontDestroyOnLoad();
+  RefreshInternet();
+}
+
+void GoogleAdMobController::RefreshInternet() {
+  isInternet = engine().application().internetReachability() != engine::NetworkReachability::NotReachable;
+}
+
+void GoogleAdMobController::RequestInterstitial() {
+  if (!isInternet) return;
+  interstitialLoaded = false;
+  ++interstitialLoadsStarted;
+}
+
+void GoogleAdMobController::ShowInterstitialAd() {
+  if (!isInternet) return;
+  if (!interstitialLoaded) return RequestInterstitial();
+  interstitialLoaded = false;
+  ++interstitialsShown;
+}
+
+void GoogleAdMobController::ShowRewardedAd() {
+  if (!isInternet) return;
+  if (!rewardedLoaded) {
+    ++rewardedLoadsStarted;
+    return;
+  }
+  rewardedLoaded = false;
+  ++rewardedShown;
+}
+
+void GoogleAdMobController::reflect(engine::TypeBuilder<GoogleAdMobController>& t) {
+  t.field("isInternet", &GoogleAdMobController::isInternet);
+  t.op("RequestInterstitial", &GoogleAdMobController::RequestInterstitial);
+  t.op("ShowInterstitialAd", &GoogleAdMobController::ShowInterstitialAd);
+  t.op("ShowRewardedAd", &GoogleAdMobController::ShowRewardedAd);
+}
+
+TORVANE_REGISTER(GoogleAdMobController)
+
+}  // namespace torvane

@@ -1,0 +1,7 @@
+#include "core/CarData.h"
+
+namespace torvane {
+
+CarData::CarData() : unlocked(false) {}
+
+}  // namespace torvane

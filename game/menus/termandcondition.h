@@ -1,0 +1,13 @@
+#pragma once
+// The start-up screen. `FirstLaunch` turns true once the first main menu of the run has started.
+#include "engine/Engine.h"
+
+namespace torvane {
+
+class termandcondition : public engine::Behaviour {
+  TORVANE_COMPONENT(termandcondition, engine::Behaviour)
+ public:
+  static bool FirstLaunch;
+};
+
+}  // namespace torvane
