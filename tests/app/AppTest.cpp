@@ -67,12 +67,13 @@ TEST(App, TheSandboxPlaysThroughTheDriver) {
       "{\"cmd\": \"objects\"}\n"
       "{\"cmd\": \"click\", \"path\": \"Canvas/PressButton\"}\n"
       "{\"cmd\": \"get\", \"path\": \"Counter\", \"component\": \"DemoCounter\", \"field\": \"presses\"}\n"
+      "{\"cmd\": \"audio\"}\n"
       "this is not json\n"
       "{\"cmd\": \"hash\"}\n";
   const Result r = run("--drive --seed 3 --data-dir '" + data.dir() + "'", script);
   ASSERT_EQ(r.status, 0) << r.out;
   const auto a = answers(r.out);
-  ASSERT_EQ(a.size(), 8u) << r.out;
+  ASSERT_EQ(a.size(), 9u) << r.out;
   EXPECT_EQ(a[1]["value"], 1);  // 180°/s for 2.5 s: one whole turn
   EXPECT_EQ(a[2]["value"], 6);  // a pulse at 0, 0.5, ... 2.5 s
   int lamps = 0;
@@ -80,7 +81,10 @@ TEST(App, TheSandboxPlaysThroughTheDriver) {
     if (o["path"] == "Lamp") lamps += o["active"].get<bool>() ? 1 : 0;
   EXPECT_EQ(lamps, 1);  // the blink's delayed calls switched it off near 1 s and on again near 2 s
   EXPECT_EQ(a[5]["value"], 1);
-  EXPECT_EQ(a[6]["ok"], false);
+  ASSERT_EQ(a[6]["plays"].size(), 2u);  // the music from the start, the click of the press
+  EXPECT_EQ(a[6]["plays"][0]["clip"], "menu");
+  EXPECT_EQ(a[6]["plays"][1]["clip"], "click");
+  EXPECT_EQ(a[7]["ok"], false);
   const Result again = run("--drive --seed 3 --data-dir '" + data.dir() + "'", script);
-  EXPECT_EQ(answers(again.out)[7]["hash"], a[7]["hash"]);
+  EXPECT_EQ(answers(again.out)[8]["hash"], a[8]["hash"]);
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/SceneBuilder.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -151,6 +152,7 @@ Json Driver::handle(const Json& c) {
     else if (cmd == "set") answer = setField(c);
     else if (cmd == "objects") answer = listObjects(c);
     else if (cmd == "log") answer = readLog(c);
+    else if (cmd == "audio") answer = audioPlays();
     else if (cmd == "hash") answer = {{"hash", hex(hashSceneState(engine_))}};
     else if (cmd == "time")
       answer = {{"time", engine_.time()}, {"frame", engine_.frameCount()}, {"timeScale", engine_.timeScale()}};
@@ -316,6 +318,24 @@ Json Driver::listObjects(const Json& c) {
                     {"components", comps}});
   }
   return {{"objects", list}};
+}
+
+Json Driver::audioPlays() {
+  Json plays = Json::array();
+  const auto& records = AudioSystem::of(engine_).records();
+  int skipAtSeenTime = audioSeenCount_;
+  for (const PlayRecord& r : records) {
+    if (r.time < audioSeenTime_) continue;
+    if (r.time == audioSeenTime_ && skipAtSeenTime > 0) {
+      --skipAtSeenTime;
+      continue;
+    }
+    plays.push_back({{"time", r.time}, {"source", r.source}, {"clip", r.clip}, {"volume", r.volume},
+                     {"audible", r.audibleVolume}, {"oneShot", r.oneShot}, {"loop", r.loop}});
+  }
+  audioSeenTime_ = records.empty() ? 0 : records.back().time;
+  audioSeenCount_ = static_cast<int>(std::count_if(records.begin(), records.end(), [&](const PlayRecord& r) { return r.time == audioSeenTime_; }));
+  return {{"plays", plays}};
 }
 
 Json Driver::readLog(const Json&) {

@@ -33,11 +33,14 @@ class Driver {
   Json setField(const Json& c);
   Json listObjects(const Json& c);
   Json readLog(const Json& c);
+  Json audioPlays();
   GameObject& objectAt(const Json& c);
   Component& componentAt(const Json& c);
 
   Engine& engine_;
   std::uint64_t logSeen_ = 0;
+  double audioSeenTime_ = -1;  // sounds already reported: those before this time, and this many at it
+  int audioSeenCount_ = 0;
   bool quit_ = false;
 };
 
