@@ -1,6 +1,7 @@
 #include "SceneDrawer.h"
 
 #include "engine/scene/Camera.h"
+#include "engine/scene/Decal.h"
 #include "engine/scene/Light.h"
 #include "engine/scene/LineRenderer.h"
 #include "engine/scene/MeshRenderer.h"
@@ -130,6 +131,17 @@ void SceneDrawer::world(engine::Engine& engine, render::DrawList& list) {
     const auto points = line->worldPositions();
     for (std::size_t i = 1; i < points.size(); ++i)
       list.lines.push_back({points[i - 1], points[i], line->width, colour(line->color)});
+  }
+  for (auto* decal : engine.findObjectsOfType<engine::Decal>()) {
+    if (!decal->enabled() || decal->alpha <= 0) continue;
+    render::Decal d;
+    d.position = decal->transform().position();
+    d.normal = decal->transform().up();
+    d.size = decal->size;
+    d.colour = colour(decal->color);
+    d.alpha = decal->alpha;
+    if (decal->sprite) d.texture = decal->sprite->path();
+    list.decals.push_back(std::move(d));
   }
   for (auto* system : engine.findObjectsOfType<engine::ParticleSystem>())
     for (const auto& p : system->particles()) list.particles.push_back({p.position, p.size, colour(p.color)});
