@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -21,10 +23,20 @@ struct Where {
   std::string object;
   std::string component;
   std::string field;
+  const Json* entry = nullptr;  // names the object lazily: built only for a message
+  std::string entryId;
 
   [[noreturn]] void fail(const std::string& message) const {
     std::string text = file;
-    if (!object.empty()) text += ": object " + object;
+    std::string who = object;
+    if (entry) {
+      const Json& e = *entry;
+      const std::string name = e.contains("name") && e["name"].is_string() ? e["name"].get<std::string>()
+                               : e.contains("template")                     ? std::string()
+                                                                            : std::string("GameObject");
+      who = "'" + name + "' (id " + entryId + ")" + object;
+    }
+    if (!who.empty()) text += ": object " + who;
     if (!component.empty()) text += ", component '" + component + "'";
     if (!field.empty()) text += ", field '" + field + "'";
     throw SceneError(text + ": " + message);
@@ -51,7 +63,7 @@ void checkFieldNames(const TypeInfo& type, const Json& fields, Where where) {
   }
 }
 
-ComponentDesc readComponent(const Json& c, Where where) {
+ComponentDesc readComponent(Json& c, Where where) {
   if (!c.is_object()) where.fail("a component must be an object, got " + jsonTypeName(c));
   for (auto& [key, value] : c.items())
     if (key != "type" && key != "fields" && key != "enabled") where.fail("unknown component key '" + key + "'");
@@ -68,7 +80,7 @@ ComponentDesc readComponent(const Json& c, Where where) {
   }
   if (c.contains("fields")) {
     checkFieldNames(*type, c["fields"], where);
-    desc.fields = c["fields"];
+    desc.fields = std::move(c["fields"]);  // the document is thrown away after parsing
   }
   return desc;
 }
@@ -122,20 +134,21 @@ class Parser {
  public:
   Parser(const std::string& file, TemplateLibrary& templates) : file_(file), templates_(templates) {}
 
-  void parseList(const Json& list, std::vector<ObjectDesc>& out) {
+  void parseList(Json& list, std::vector<ObjectDesc>& out) {
     if (!list.is_array()) Where{file_}.fail("\"objects\" must be an array");
     for (std::size_t i = 0; i < list.size(); ++i) parseEntry(list[i], i, out);
     checkParents(out);
   }
 
  private:
-  void parseEntry(const Json& entry, std::size_t index, std::vector<ObjectDesc>& out) {
+  void parseEntry(Json& entry, std::size_t index, std::vector<ObjectDesc>& out) {
     Where where{file_, "#" + std::to_string(index)};
     if (!entry.is_object()) where.fail("an object entry must be a JSON object, got " + jsonTypeName(entry));
     if (!entry.contains("id")) where.fail("missing \"id\"");
     const std::string id = idText(entry["id"], where);
-    where.object = "'" + entry.value("name", std::string(entry.contains("template") ? "" : "GameObject")) +
-                   "' (id " + id + ")";
+    where.object.clear();
+    where.entry = &entry;
+    where.entryId = id;
     for (auto& [key, value] : entry.items())
       if (!kObjectKeys.count(key)) where.fail("unknown key '" + key + "'");
     std::string parent;
@@ -148,9 +161,9 @@ class Parser {
     o.parent = parent;
     applyPlacement(o, entry, where);
     if (entry.contains("components")) {
-      const Json& comps = entry["components"];
+      Json& comps = entry["components"];
       if (!comps.is_array()) where.fail("\"components\" must be an array");
-      for (const Json& c : comps) o.components.push_back(readComponent(c, where));
+      for (Json& c : comps) o.components.push_back(readComponent(c, where));
     }
     addUnique(std::move(o), where, out);
   }
@@ -216,7 +229,7 @@ class Parser {
       if (o.parent == o.id) where.fail("an object cannot be its own parent");
     }
     // A parent chain that loops back would never reach a root.
-    std::map<std::string, std::string> parentOf;
+    std::unordered_map<std::string, std::string> parentOf;
     for (const ObjectDesc& o : objects) parentOf[o.id] = o.parent;
     for (const ObjectDesc& o : objects) {
       std::string at = o.parent;
@@ -230,7 +243,7 @@ class Parser {
 
   const std::string& file_;
   TemplateLibrary& templates_;
-  std::set<std::string> ids_;
+  std::unordered_set<std::string> ids_;
   const std::string scopeOfThisFile_;  // overrides resolve references among this file's own ids
 };
 
