@@ -26,24 +26,15 @@ class PathWriter : public WriteContext {
   Json objectRef(const GameObject* o) override { return o ? Json(o->path()) : Json(nullptr); }
 };
 
-class LiveReader : public ReadContext {
+class LiveReader : public EngineReadContext {
  public:
-  explicit LiveReader(Engine& e) : engine_(e) {}
+  using EngineReadContext::EngineReadContext;
   GameObject* resolveObject(const Json& v) override {
     if (v.is_null()) return nullptr;
     GameObject* o = v.is_string() ? engine_.findByPath(v.get<std::string>()) : resolveLiveReference(engine_, v);
     if (!o) throw FieldError("no object at " + v.dump());
     return o;
   }
-  std::shared_ptr<const Template> resolveTemplate(const std::string& name) override {
-    return resolveTemplateField(engine_, name);
-  }
-  std::shared_ptr<const Asset> resolveAsset(std::string_view kind, const std::string& path) override {
-    return resolveAssetField(engine_, kind, path);
-  }
-
- private:
-  Engine& engine_;
 };
 
 std::uint64_t fnv(std::uint64_t h, std::string_view s) {

@@ -28,9 +28,9 @@ std::shared_ptr<const Asset> resolveAssetField(Engine& engine, std::string_view 
 
 namespace {
 
-class BuildContext : public ReadContext {
+class BuildContext : public EngineReadContext {
  public:
-  BuildContext(Engine& engine, const std::unordered_map<std::string, GameObject*>& ids) : engine_(engine), ids_(ids) {}
+  BuildContext(Engine& engine, const std::unordered_map<std::string, GameObject*>& ids) : EngineReadContext(engine), ids_(ids) {}
   std::string scope;
 
   GameObject* resolveObject(const Json& v) override {
@@ -56,15 +56,8 @@ class BuildContext : public ReadContext {
     if (it == ids_.end()) throw FieldError("dangling reference: no object with id '" + id + "'");
     return it->second;
   }
-  std::shared_ptr<const Template> resolveTemplate(const std::string& name) override {
-    return resolveTemplateField(engine_, name);
-  }
-  std::shared_ptr<const Asset> resolveAsset(std::string_view kind, const std::string& path) override {
-    return resolveAssetField(engine_, kind, path);
-  }
 
  private:
-  Engine& engine_;
   const std::unordered_map<std::string, GameObject*>& ids_;
 };
 

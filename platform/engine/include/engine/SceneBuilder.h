@@ -32,6 +32,21 @@ std::vector<ObjectDesc> describeLiveTree(GameObject& root);
 std::shared_ptr<const Template> resolveTemplateField(Engine& engine, const std::string& name);
 std::shared_ptr<const Asset> resolveAssetField(Engine& engine, std::string_view kind, const std::string& path);
 
+// Reads fields against an engine's templates and assets; how objects are named is the subclass's.
+class EngineReadContext : public ReadContext {
+ public:
+  explicit EngineReadContext(Engine& engine) : engine_(engine) {}
+  std::shared_ptr<const Template> resolveTemplate(const std::string& name) override {
+    return resolveTemplateField(engine_, name);
+  }
+  std::shared_ptr<const Asset> resolveAsset(std::string_view kind, const std::string& path) override {
+    return resolveAssetField(engine_, kind, path);
+  }
+
+ protected:
+  Engine& engine_;
+};
+
 // Resolves a reference value as the driver and copies write them: {"$live": id} or {"path": "A/B"}.
 GameObject* resolveLiveReference(Engine& engine, const Json& value);
 Json liveReference(const GameObject* object);
