@@ -116,7 +116,8 @@ void applyPlacement(ObjectDesc& o, const Json& entry, const Where& where) {
 // Applies {"Type": {"field": value}} to the first component of each named type.
 void applyComponentOverrides(ObjectDesc& o, const Json& overrides, const std::string& scope, Where where) {
   if (!overrides.is_object()) where.fail("\"components\" of an override must be an object");
-  for (auto& [typeName, fields] : overrides.items()) {
+  for (auto& [key, fields] : overrides.items()) {
+    const std::string typeName = key;
     where.component = typeName;
     auto it = std::find_if(o.components.begin(), o.components.end(),
                            [&](const ComponentDesc& c) { return c.type == typeName; });

@@ -147,10 +147,6 @@ const TypeInfo& TypeRegistry::define(const char* name) {
   return ref;
 }
 
-template <class T>
-T* Component::getComponent() const {
-  return gameObject().template getComponent<T>();
-}
 }  // namespace engine
 
 #include "engine/GameObject.h"

@@ -106,6 +106,11 @@ void Ref<T>::reset(T* target) {
 namespace engine {
 
 template <class T>
+T* Component::getComponent() const {
+  return gameObject().template getComponent<T>();
+}
+
+template <class T>
 T* GameObject::addComponent() {
   return static_cast<T*>(addComponent(typeOf<T>()));
 }
