@@ -70,20 +70,20 @@ void DeviceInput::apply(const nlohmann::json& map) {
   for (auto& [from, to] : keys.items()) {
     auto device = render::keyFromName(from);
     auto key = engine::keyFromName(to.get<std::string>());
-    if (!device || !key) throw std::runtime_error("unknown key '" + from + "' or '" + to.dump() + "'");
+    if (!device || !key) throw std::runtime_error("unknown key '" + from + "' or '" + engine::dumpJson(to) + "'");
     keys_[*device] = *key;
   }
   for (auto& [from, to] : pad.items()) {
     auto button = padFromName(from);
     auto key = engine::keyFromName(to.get<std::string>());
-    if (!button || !key) throw std::runtime_error("unknown gamepad button '" + from + "' or key " + to.dump());
+    if (!button || !key) throw std::runtime_error("unknown gamepad button '" + from + "' or key " + engine::dumpJson(to));
     pad_[*button] = *key;
   }
   for (auto& [name, list] : buttons.items()) {
     std::vector<engine::Key> bound;
     for (auto& k : list) {
       auto key = engine::keyFromName(k.get<std::string>());
-      if (!key) throw std::runtime_error("unknown key " + k.dump() + " for button " + name);
+      if (!key) throw std::runtime_error("unknown key " + engine::dumpJson(k) + " for button " + name);
       bound.push_back(*key);
     }
     engine_.input().bindButton(name, bound);

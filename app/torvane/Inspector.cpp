@@ -50,7 +50,7 @@ void Inspector::details(engine::GameObject& object) {
   for (auto& c : object.components()) {
     if (!ImGui::CollapsingHeader(c->type().name.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) continue;
     for (const engine::FieldInfo* f : c->type().allFields())
-      ImGui::TextWrapped("%s: %s", f->name.c_str(), f->codec->write(f->address(c.get()), writer).dump().c_str());
+      ImGui::TextWrapped("%s: %s", f->name.c_str(), engine::dumpJson(f->codec->write(f->address(c.get()), writer)).c_str());
   }
 }
 

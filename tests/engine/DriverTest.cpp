@@ -55,7 +55,7 @@ TEST_F(DriverSession, AnswersBadCommandsWithErrorsNotCrashes) {
   engine::Driver d(*e);
   send(d, R"({"cmd": "load", "scene": "Yard"})");
   for (const char* line :
-       {"not json", "[1,2]", R"({"nocmd": 1})", R"({"cmd": "fly"})", R"({"cmd": "load", "scene": "Moon"})",
+       {"not json", "\xff\xfe{\"cmd\": \"\xc3\"}", "{\"cmd\": \"frames\", \"n\": 1e999}", "[1,2]", R"({"nocmd": 1})", R"({"cmd": "fly"})", R"({"cmd": "load", "scene": "Moon"})",
         R"({"cmd": "frames", "n": -3})", R"({"cmd": "frames", "n": "ten"})", R"({"cmd": "seconds", "s": 1e300})",
         R"({"cmd": "key", "key": "Hyper"})", R"({"cmd": "call", "path": "Nobody", "component": "Recorder", "op": "Tick"})",
         R"({"cmd": "call", "path": "Keeper", "component": "Camera", "op": "Tick"})",

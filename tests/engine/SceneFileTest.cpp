@@ -139,4 +139,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"event list argument of the wrong type", R"([{"id": 1, "name": "X", "components": [{"type": "Recorder", "fields": {"onSignal": [{"target": 1, "component": "Recorder", "operation": "Add", "argument": "two"}]}}]}])",
                 {"'onSignal'", "whole-number argument"}},
         BadFile{"unknown object key", R"([{"id": 1, "name": "X", "colour": "red"}])", {"'X'", "'colour'"}},
-        BadFile{"missing id", R"([{"name": "X"}])", {"missing \"id\""}}));
+        BadFile{"missing id", R"([{"name": "X"}])", {"missing \"id\""}},
+        BadFile{"number beyond a double", R"([{"id": 1, "name": "X", "position": [1e400, 0, 0]}])", {"not valid JSON"}},
+        BadFile{"bytes that are not UTF-8", "[{\"id\": 1, \"name\": \"\xff\xfe\"}]", {"not valid JSON"}}));

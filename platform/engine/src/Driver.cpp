@@ -32,7 +32,7 @@ class LiveReader : public EngineReadContext {
   GameObject* resolveObject(const Json& v) override {
     if (v.is_null()) return nullptr;
     GameObject* o = v.is_string() ? engine_.findByPath(v.get<std::string>()) : resolveLiveReference(engine_, v);
-    if (!o) throw FieldError("no object at " + v.dump());
+    if (!o) throw FieldError("no object at " + dumpJson(v));
     return o;
   }
 };
@@ -113,7 +113,7 @@ std::uint64_t hashSceneState(Engine& engine) {
     for (auto& c : o->components()) {
       h = fnv(h, c->type().name);
       h = fnv(h, c->enabled() ? "e" : "d");
-      for (const FieldInfo* f : c->type().allFields()) h = fnv(h, f->codec->write(f->address(c.get()), writer).dump());
+      for (const FieldInfo* f : c->type().allFields()) h = fnv(h, dumpJson(f->codec->write(f->address(c.get()), writer)));
     }
   }
   return h;
@@ -123,10 +123,10 @@ std::string Driver::handleLine(const std::string& line) {
   Json command;
   try {
     command = Json::parse(line);
-  } catch (const Json::parse_error& e) {
-    return Json{{"ok", false}, {"error", std::string("not valid JSON: ") + e.what()}}.dump();
+  } catch (const Json::exception& e) {  // syntax, and numbers too large for a double
+    return dumpJson(Json{{"ok", false}, {"error", std::string("not valid JSON: ") + e.what()}});
   }
-  return handle(command).dump();
+  return dumpJson(handle(command));
 }
 
 Json Driver::handle(const Json& c) {

@@ -396,8 +396,19 @@ void Engine::adopt(std::vector<std::unique_ptr<GameObject>>& staged) {
 }
 
 GameObject* Engine::instantiate(const Template& tmpl, Vec3 position, Quat rotation, Transform* parent) {
-  GameObject* root = instantiate(tmpl, parent);
-  if (root) root->transform().setPositionAndRotation(position, rotation);
+  if (tmpl.objects.empty()) return nullptr;
+  std::vector<std::unique_ptr<GameObject>> staged;
+  try {
+    staged = SceneBuilder(*this, tmpl.file).build(tmpl.objects);
+  } catch (const SceneError& e) {
+    log_.error(e.what());
+    return nullptr;
+  }
+  GameObject* root = staged.front().get();
+  if (parent) root->transform().setParent(parent, false);
+  // Placed before the callbacks, so that bodies and agents are made where the copy stands.
+  root->transform().setPositionAndRotation(position, rotation);
+  adopt(staged);
   return root;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/AtomicFile.h"
 #include "engine/Log.h"
+#include "engine/Reflection.h"
 
 namespace engine {
 
@@ -64,7 +65,7 @@ void PlayerPrefs::deleteAll() {
 
 bool PlayerPrefs::save() {
   if (path_.empty()) return true;
-  const auto result = writeFileAtomically(path_, values_.dump(2));
+  const auto result = writeFileAtomically(path_, dumpJson(values_, 2));
   if (!result.ok && log_) log_->error("preferences not saved: " + result.error);
   return result.ok;
 }

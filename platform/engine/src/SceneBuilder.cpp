@@ -45,7 +45,7 @@ class BuildContext : public EngineReadContext {
     }
     if (v.is_object()) {
       GameObject* live = resolveLiveReference(engine_, v);
-      if (!live) throw FieldError("reference to an object that does not exist: " + v.dump());
+      if (!live) throw FieldError("reference to an object that does not exist: " + dumpJson(v));
       return live;
     }
     std::string id;

@@ -255,7 +255,7 @@ std::shared_ptr<Template> parseObjectFile(const std::string& text, const std::st
   Json doc;
   try {
     doc = Json::parse(text);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {  // syntax, and numbers too large for a double
     throw SceneError(fileName + ": not valid JSON: " + e.what());
   }
   if (!doc.is_object()) throw SceneError(fileName + ": the file must hold a JSON object with \"objects\"");

@@ -30,6 +30,12 @@ class Template;
 class EventList;
 class Engine;
 
+// JSON as text, never throwing: text that is not valid UTF-8 (a scene file's, a driver line's) is
+// written with replacement characters.
+inline std::string dumpJson(const Json& j, int indent = -1) {
+  return j.dump(indent, ' ', false, Json::error_handler_t::replace);
+}
+
 // A field value that does not fit its field: the message says what was expected.
 class FieldError : public std::runtime_error {
  public:
