@@ -1,0 +1,37 @@
+#include "shooter/Grenade.h"
+
+namespace shooter {
+
+void Grenade::reflect(engine::TypeBuilder<Grenade>& t) {
+  t.field("fuseSeconds", &Grenade::fuseSeconds);
+  t.field("blast", &Grenade::blast);
+  t.field("effect", &Grenade::effect);
+  t.field("effectSeconds", &Grenade::effectSeconds);
+  t.field("explosionSound", &Grenade::explosionSound);
+  t.field("armOnStart", &Grenade::armOnStart);
+  t.field("armed", &Grenade::armed);
+  t.field("exploded", &Grenade::exploded);
+  t.op("Detonate", &Grenade::Detonate);
+}
+
+void Grenade::start() {
+  if (armOnStart && !armed) arm();
+}
+
+void Grenade::arm() {
+  if (armed) return;
+  armed = true;
+  invoke("Detonate", fuseSeconds);
+}
+
+void Grenade::Detonate() {
+  if (exploded) return;
+  exploded = true;
+  cancelInvoke();
+  detonate(engine(), transform().position(), blast, BlastLooks{effect, effectSeconds, explosionSound}, &gameObject());
+  engine().destroy(gameObject());
+}
+
+TORVANE_REGISTER(Grenade)
+
+}  // namespace shooter

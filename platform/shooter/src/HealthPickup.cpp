@@ -1,0 +1,32 @@
+#include "shooter/HealthPickup.h"
+
+#include "engine/world/Collider.h"
+#include "shooter/FPSPlayer.h"
+#include "shooter/Hooks.h"
+#include "shooter/PositionalAudio.h"
+
+namespace shooter {
+
+void HealthPickup::reflect(engine::TypeBuilder<HealthPickup>& t) {
+  t.field("healAmount", &HealthPickup::healAmount);
+  t.field("onlyWhenHurt", &HealthPickup::onlyWhenHurt);
+  t.field("pickupSound", &HealthPickup::pickupSound);
+  t.field("taken", &HealthPickup::taken);
+}
+
+void HealthPickup::onTriggerEnter(engine::Collider& other) {
+  if (taken) return;
+  FPSPlayer* player = other.gameObject().getComponentInParent<FPSPlayer>();
+  if (!player || player->dead) return;
+  if (onlyWhenHurt && player->hitPoints >= player->maxHitPoints) return;
+  taken = true;
+  player->HealPlayer(healAmount);
+  playSoundAt(engine(), pickupSound, transform().position());
+  Hooks& hooks = Hooks::of(engine());
+  if (hooks.healthPickedUp) hooks.healthPickedUp(gameObject());
+  engine().destroy(gameObject());
+}
+
+TORVANE_REGISTER(HealthPickup)
+
+}  // namespace shooter

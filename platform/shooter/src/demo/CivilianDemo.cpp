@@ -1,0 +1,23 @@
+#include "shooter/demo/CivilianDemo.h"
+
+namespace shooter {
+
+void CivilianDemo::reflect(engine::TypeBuilder<CivilianDemo>& t) {
+  t.field("health", &CivilianDemo::health);
+  t.field("hits", &CivilianDemo::hits);
+  t.field("lastAttacker", &CivilianDemo::lastAttacker);
+}
+
+void CivilianDemo::ApplyDamage(int damage, const std::string& attackerTag) {
+  ++hits;
+  lastAttacker = attackerTag;
+  health -= damage;
+  if (health < 0) {
+    engine().log().info("civilian '" + name() + "' killed by " + attackerTag);
+    engine().destroy(gameObject());
+  }
+}
+
+TORVANE_REGISTER(CivilianDemo)
+
+}  // namespace shooter

@@ -1,0 +1,28 @@
+#include "shooter/demo/RangeTargetDemo.h"
+
+namespace shooter {
+
+void RangeTargetDemo::reflect(engine::TypeBuilder<RangeTargetDemo>& t) {
+  t.field("resetSeconds", &RangeTargetDemo::resetSeconds);
+  t.field("hits", &RangeTargetDemo::hits);
+  t.field("down", &RangeTargetDemo::down);
+  t.op("Damage", &RangeTargetDemo::Damage);
+  t.op("Raise", &RangeTargetDemo::Raise);
+}
+
+void RangeTargetDemo::Damage() {
+  ++hits;
+  if (down) return;
+  down = true;
+  transform().setLocalEulerAngles({80, transform().localEulerAngles().y, 0});
+  invoke("Raise", resetSeconds);
+}
+
+void RangeTargetDemo::Raise() {
+  down = false;
+  transform().setLocalEulerAngles({0, transform().localEulerAngles().y, 0});
+}
+
+TORVANE_REGISTER(RangeTargetDemo)
+
+}  // namespace shooter

@@ -1,0 +1,29 @@
+#include "shooter/demo/VehicleDemo.h"
+
+#include "engine/scene/MeshRenderer.h"
+#include "shooter/NPCBrain.h"
+#include "shooter/NPCRegistry.h"
+
+namespace shooter {
+
+void VehicleDemo::reflect(engine::TypeBuilder<VehicleDemo>& t) {
+  t.field("health", &VehicleDemo::health);
+  t.field("wrecked", &VehicleDemo::wrecked);
+  t.field("ai", &VehicleDemo::ai);
+  t.op("Damage", &VehicleDemo::Damage);
+}
+
+void VehicleDemo::Damage(int damage) {
+  if (wrecked) return;
+  if (health < static_cast<float>(damage)) {
+    wrecked = true;
+    if (ai) NPCRegistry::of(engine()).remove(*ai);
+    for (auto* renderer : gameObject().getComponentsInChildren<engine::MeshRenderer>()) renderer->color = {0.12f, 0.1f, 0.1f, 1};
+    engine().log().info("vehicle '" + name() + "' wrecked");
+  }
+  health -= static_cast<float>(damage);
+}
+
+TORVANE_REGISTER(VehicleDemo)
+
+}  // namespace shooter

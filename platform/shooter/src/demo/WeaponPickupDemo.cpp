@@ -1,0 +1,44 @@
+#include "shooter/demo/WeaponPickupDemo.h"
+
+#include <algorithm>
+
+#include "shooter/FPSPlayer.h"
+#include "shooter/NPCRegistry.h"
+#include "shooter/PlayerWeapons.h"
+#include "shooter/PositionalAudio.h"
+#include "shooter/WeaponBehaviour.h"
+
+namespace shooter {
+
+void WeaponPickupDemo::reflect(engine::TypeBuilder<WeaponPickupDemo>& t) {
+  t.field("weaponNumber", &WeaponPickupDemo::weaponNumber);
+  t.field("weaponPickupImage", &WeaponPickupDemo::weaponPickupImage);
+  t.field("pickupSound", &WeaponPickupDemo::pickupSound);
+  t.field("taken", &WeaponPickupDemo::taken);
+  t.op("PickUpItem", &WeaponPickupDemo::PickUpItem);
+  t.op("DestroyWeapon", &WeaponPickupDemo::DestroyWeapon);
+}
+
+void WeaponPickupDemo::PickUpItem() {
+  FPSPlayer* player = NPCRegistry::of(engine()).player();
+  PlayerWeapons* inventory = player ? player->inventory() : nullptr;
+  WeaponBehaviour* weapon = inventory ? inventory->weaponAt(inventory->slotOfWeaponNumber(weaponNumber)) : nullptr;
+  if (taken || !weapon) return;
+  if (weapon->haveWeapon) {
+    if (weapon->ammo >= weapon->maxAmmo) return;
+    weapon->ammo = std::min(weapon->ammo + weapon->bulletsPerClip, weapon->maxAmmo);
+  } else {
+    weapon->haveWeapon = true;
+    inventory->StartSelectWeapon(weaponNumber);
+    inventory->UpdateTotalWeapons();
+  }
+  taken = true;
+  playSoundAt(engine(), pickupSound, transform().position());
+  engine().destroy(gameObject());
+}
+
+void WeaponPickupDemo::DestroyWeapon(float waitSeconds) { engine().destroy(gameObject(), waitSeconds); }
+
+TORVANE_REGISTER(WeaponPickupDemo)
+
+}  // namespace shooter

@@ -1,0 +1,12 @@
+#include "shooter/demo/WindHolderDemo.h"
+
+namespace shooter {
+
+void WindHolderDemo::reflect(engine::TypeBuilder<WindHolderDemo>& t) {
+  t.field("windDirection", &WindHolderDemo::windDirection);
+  t.field("force", &WindHolderDemo::force);
+}
+
+TORVANE_REGISTER(WindHolderDemo)
+
+}  // namespace shooter
