@@ -30,6 +30,19 @@ function(torvane_link_whole target)
   target_link_options(${target} PRIVATE "LINKER:--no-as-needed")
 endfunction()
 
+# Every library that registers component types scenes may name, among those that exist in this
+# build: what the game executable and the tests that load every scene link.
+function(torvane_component_libraries out)
+  set(found "")
+  foreach(lib torvane_engine torvane_shooter torvane_tween torvane_touch torvane_core torvane_menus torvane_ads
+              torvane_mission torvane_actors torvane_story torvane_props)
+    if(TARGET ${lib})
+      list(APPEND found ${lib})
+    endif()
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
 # torvane_test(NAME sources... LIBS libs...): a GoogleTest executable registered with CTest.
 function(torvane_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
