@@ -395,56 +395,36 @@ void Engine::adopt(std::vector<std::unique_ptr<GameObject>>& staged) {
     for (std::size_t i = 0; i < o->components_.size(); ++i) syncComponent(*o->components_[i]);
 }
 
-GameObject* Engine::instantiate(const Template& tmpl, Vec3 position, Quat rotation, Transform* parent) {
-  if (tmpl.objects.empty()) return nullptr;
+GameObject* Engine::instantiateCopy(const std::vector<ObjectDesc>& objects, const std::string& file,
+                                    Transform* parent, const std::optional<std::pair<Vec3, Quat>>& placement) {
+  if (objects.empty()) return nullptr;
   std::vector<std::unique_ptr<GameObject>> staged;
   try {
-    staged = SceneBuilder(*this, tmpl.file).build(tmpl.objects);
+    staged = SceneBuilder(*this, file).build(objects);
   } catch (const SceneError& e) {
     log_.error(e.what());
     return nullptr;
   }
   GameObject* root = staged.front().get();
   if (parent) root->transform().setParent(parent, false);
-  // Placed before the callbacks, so that bodies and agents are made where the copy stands.
-  root->transform().setPositionAndRotation(position, rotation);
+  // Placed before the callbacks, so that creation code, bodies and agents see where the copy stands.
+  if (placement) root->transform().setPositionAndRotation(placement->first, placement->second);
   adopt(staged);
   return root;
+}
+
+GameObject* Engine::instantiate(const Template& tmpl, Vec3 position, Quat rotation, Transform* parent) {
+  return instantiateCopy(tmpl.objects, tmpl.file, parent, std::make_pair(position, rotation));
 }
 
 GameObject* Engine::instantiate(const Template& tmpl, Transform* parent) {
-  if (tmpl.objects.empty()) return nullptr;
-  std::vector<std::unique_ptr<GameObject>> staged;
-  try {
-    staged = SceneBuilder(*this, tmpl.file).build(tmpl.objects);
-  } catch (const SceneError& e) {
-    log_.error(e.what());
-    return nullptr;
-  }
-  GameObject* root = staged.front().get();
-  if (parent) root->transform().setParent(parent, false);
-  // Placement comes before the callbacks so that creation code sees the copy where it stands.
-  adopt(staged);
-  return root;
+  return instantiateCopy(tmpl.objects, tmpl.file, parent, std::nullopt);
 }
 
 GameObject* Engine::instantiate(GameObject& original, Vec3 position, Quat rotation, Transform* parent) {
-  Template copy;
-  copy.file = "copy of '" + original.name() + "'";
-  copy.objects = describeLiveTree(original);
-  std::vector<std::unique_ptr<GameObject>> staged;
-  try {
-    staged = SceneBuilder(*this, copy.file).build(copy.objects);
-  } catch (const SceneError& e) {
-    log_.error(e.what());
-    return nullptr;
-  }
-  GameObject* root = staged.front().get();
-  root->setName(original.name() + "(Clone)");
-  if (parent) root->transform().setParent(parent, false);
-  root->transform().setPositionAndRotation(position, rotation);
-  adopt(staged);
-  return root;
+  auto objects = describeLiveTree(original);
+  objects.front().name = original.name() + "(Clone)";
+  return instantiateCopy(objects, "copy of '" + original.name() + "'", parent, std::make_pair(position, rotation));
 }
 
 // ---- scenes ---------------------------------------------------------------------------------

@@ -203,6 +203,8 @@ class Engine {
   void destroyComponentNow(Component& c);
   void compactLists();
   void adopt(std::vector<std::unique_ptr<GameObject>>& staged);
+  GameObject* instantiateCopy(const std::vector<ObjectDesc>& objects, const std::string& file, Transform* parent,
+                              const std::optional<std::pair<Vec3, Quat>>& placement);
   void unloadSceneObjects();
   bool buildScene(const Template& scene, const std::string& sceneName);
   std::uint64_t nextInstanceId() { return ++lastInstanceId_; }
