@@ -70,7 +70,7 @@ TEST(App, TheSandboxPlaysThroughTheDriver) {
       "{\"cmd\": \"audio\"}\n"
       "this is not json\n"
       "{\"cmd\": \"hash\"}\n";
-  const Result r = run("--drive --seed 3 --data-dir '" + data.dir() + "'", script);
+  const Result r = run("--drive --scene Sandbox --seed 3 --data-dir '" + data.dir() + "'", script);
   ASSERT_EQ(r.status, 0) << r.out;
   const auto a = answers(r.out);
   ASSERT_EQ(a.size(), 9u) << r.out;
@@ -85,6 +85,6 @@ TEST(App, TheSandboxPlaysThroughTheDriver) {
   EXPECT_EQ(a[6]["plays"][0]["clip"], "menu");
   EXPECT_EQ(a[6]["plays"][1]["clip"], "click");
   EXPECT_EQ(a[7]["ok"], false);
-  const Result again = run("--drive --seed 3 --data-dir '" + data.dir() + "'", script);
+  const Result again = run("--drive --scene Sandbox --seed 3 --data-dir '" + data.dir() + "'", script);
   EXPECT_EQ(answers(again.out)[8]["hash"], a[8]["hash"]);
 }

@@ -123,10 +123,15 @@ TEST_F(ResultScene, ButtonsSetTheClockGoingShowLoadingAndAskForTheirScene) {
     EXPECT_TRUE(shown("LoadingCanvas/Loading"));
     EXPECT_EQ(LevelSelection::instance->CurrentLevel, c.levelAfter);
     EXPECT_EQ(engine::AudioSystem::of(*e).recordsOf("click").size(), 1u);
-    // Those scenes are not part of the game yet: the engine refuses the load and nothing else changes.
-    EXPECT_TRUE(e->log().contains("Scene '" + c.scene + "' couldn't be loaded: there is no scene of that name",
-                                  engine::LogLevel::Error));
     e->runFrames(2);
-    EXPECT_EQ(e->activeSceneName(), "GameOver");
+    if (e->scenePath(c.scene)) {
+      // A scene of the game: it is loaded at the end of the frame (names compare without case).
+      EXPECT_TRUE(e->scenePath(e->activeSceneName()) == e->scenePath(c.scene)) << e->activeSceneName();
+    } else {
+      // Not part of the game yet: the engine refuses the load and nothing else changes.
+      EXPECT_TRUE(e->log().contains("Scene '" + c.scene + "' couldn't be loaded: there is no scene of that name",
+                                    engine::LogLevel::Error));
+      EXPECT_EQ(e->activeSceneName(), "GameOver");
+    }
   }
 }

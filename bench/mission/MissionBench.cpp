@@ -1,0 +1,65 @@
+// The gameplay scene: loading it (every level group, the player with all weapons, the HUD, the
+// navigation mesh), and one headless frame of each campaign level in play.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <vector>
+#include <memory>
+
+#include "engine/Engine.h"
+#include "mission/GamePlay.h"
+
+namespace {
+
+struct DataDir {
+  std::string path = [] {
+    char pattern[] = "/tmp/torvane-mission-bench-XXXXXX";
+    return std::string(mkdtemp(pattern));
+  }();
+  ~DataDir() { std::filesystem::remove_all(path); }
+};
+
+std::unique_ptr<engine::Engine> gameEngine(const DataDir& dir) {
+  engine::EngineOptions o;
+  o.contentDir = TORVANE_CONTENT_DIR;
+  o.dataDir = dir.path;
+  return std::make_unique<engine::Engine>(o);
+}
+
+void BM_LoadGameplayScene(benchmark::State& state) {
+  DataDir dir;
+  auto e = gameEngine(dir);
+  torvane::GamePlay::commandLineLevel = 1;
+  for (auto _ : state)
+    if (!e->loadSceneNow("GameplayScene")) state.SkipWithError("the gameplay scene was refused");
+}
+BENCHMARK(BM_LoadGameplayScene)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A frame once the level is in play (past the get-ready pause, the briefing closed), with the
+// player standing at the start: the level's NPCs, triggers, clocks and the HUD all run.
+void BM_FrameInPlay(benchmark::State& state) {
+  DataDir dir;
+  auto e = gameEngine(dir);
+  torvane::GamePlay::commandLineLevel = static_cast<int>(state.range(0));
+  if (!e->loadSceneNow("GameplayScene")) return state.SkipWithError("the gameplay scene was refused");
+  e->runFrames(4 * 60);
+  torvane::GamePlay::instance->HideStartInstructionPanel();
+  std::vector<double> frameSeconds;
+  frameSeconds.reserve(static_cast<std::size_t>(state.max_iterations));
+  for (auto _ : state) {
+    const auto from = std::chrono::steady_clock::now();
+    e->tick(1.0 / 60);
+    frameSeconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count());
+  }
+  if (e->activeSceneName() != "GameplayScene") state.SkipWithError("the mission ended during the run");
+  std::nth_element(frameSeconds.begin(), frameSeconds.begin() + frameSeconds.size() / 2, frameSeconds.end());
+  state.counters["median_frame_us"] = frameSeconds[frameSeconds.size() / 2] * 1e6;
+}
+BENCHMARK(BM_FrameInPlay)
+    ->Arg(1)->Arg(2)->Arg(3)
+    ->Iterations(3000)  // 50 s of play: inside level 3's mission clock
+    ->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace

@@ -1,0 +1,852 @@
+#include "mission/GamePlay.h"
+
+#include <algorithm>
+
+#include "ads/GoogleAdMobController.h"
+#include "core/SaveLoadManager.h"
+#include "core/SingltonClass.h"
+#include "core/SoundManager.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/scene/Camera.h"
+#include "menus/LevelSelection.h"
+#include "menus/MainMenuu.h"
+#include "mission/GameOver.h"
+#include "mission/LeaderBoard.h"
+#include "mission/ModelInventory.h"
+#include "mission/SceneChain.h"
+#include "mission/TimerScript.h"
+#include "mission/UseButton.h"
+#include "shooter/BulletCamera.h"
+#include "shooter/FPSPlayer.h"
+#include "shooter/Hooks.h"
+#include "shooter/LookController.h"
+#include "shooter/PlayerWeapons.h"
+#include "touch/TouchControls.h"
+
+namespace torvane {
+
+using engine::GameObject;
+using engine::Ref;
+
+engine::Ref<GamePlay> GamePlay::instance;
+int GamePlay::commandLineLevel = 0;
+
+namespace {
+
+constexpr double kGetReadySeconds = 3;
+constexpr double kCompletionDelay = 1;
+constexpr double kCelebrationDelay = 2;
+constexpr double kLeaderboardDelay = 4;
+constexpr double kResultSceneDelay = 4;
+constexpr double kLossDelay = 2;
+constexpr double kDeathDelay = 4;
+constexpr double kCivilianDeathDelay = 3;
+constexpr int kTestModeWeapons[] = {0, 1, 2, 3, 4};
+constexpr int kTestModeDrawnSlot = 2;
+constexpr int kReserveAmmo = 999;
+constexpr float kGameplayMusicVolume = 0.4f;
+constexpr float kAlarmVolume = 0.7f;
+constexpr double kBulletCameraTimeScale = 0.4;
+constexpr float kBulletCameraFarClip = 5;
+constexpr float kNormalFarClip = 500;
+constexpr float kCelebrationFarClip = 20;
+constexpr float kBombHoldStepSeconds = 0.03f;
+constexpr int kVictoryStates = 5;
+constexpr int kBigRewardAmount = 9;  // rewards this large ring the controller's clip
+constexpr const char* kDone = "Done";
+constexpr const char* kResultScene = "GameOver";
+
+// Points of one shooting-range target; the range counter shows the score in targets.
+constexpr int kRangeTargetPoints = 5;
+
+// Framework weapon slot of each shop weapon (shop weapon i → kShopWeaponSlots[i]).
+constexpr int kShopWeaponSlots[] = {2, 3, 4, 5, 6, 8};
+constexpr int kShopWeaponsDrawable = 5;
+
+void show(const Ref<GameObject>& object, bool shown) { object->setActive(shown); }
+
+// The first text on an object or below it (hidden ones too: a hidden counter keeps its figure).
+engine::Text& firstText(const Ref<GameObject>& object) {
+  if (auto* text = object->getComponentInChildren<engine::Text>(true)) return *text;
+  throw engine::NullReference("'" + object->name() + "' has no text");
+}
+
+// A component that the scene puts on a referenced object.
+template <class T>
+T& componentOn(const Ref<GameObject>& object) {
+  if (T* found = object->getComponent<T>()) return *found;
+  throw engine::NullReference("'" + object->name() + "' has no " + T::staticType().name);
+}
+
+std::string outOf(int value, int maximum) { return std::to_string(value) + " / " + std::to_string(maximum); }
+
+bool isCampaign() { return MainMenuu::gameMode != MainMenuu::GameMode::Survival; }
+
+// Levels are set up only on the platforms the game ships on; a build for another platform needs
+// its own entry here.
+bool setsUpLevels(engine::RuntimePlatform platform) {
+  using P = engine::RuntimePlatform;
+  switch (platform) {
+    case P::Android:
+    case P::IPhonePlayer:
+    case P::WindowsEditor:
+    case P::LinuxPlayer:
+    case P::LinuxHeadless:
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// ---- records ----------------------------------------------------------------------------------
+
+void GamePlay::UI::reflect(engine::RecordBuilder<UI>& r) {
+  r.field("autoFireToggle", &UI::autoFireToggle)
+      .field("autoFireOff", &UI::autoFireOff)
+      .field("autoFireOn", &UI::autoFireOn)
+      .field("startLevelInstructionPanel", &UI::startLevelInstructionPanel)
+      .field("endLevelInstructionPanel", &UI::endLevelInstructionPanel)
+      .field("tutorialPanel", &UI::tutorialPanel)
+      .field("topPanel", &UI::topPanel)
+      .field("notifierText", &UI::notifierText)
+      .field("skipCutsceneBtn", &UI::skipCutsceneBtn)
+      .field("notifierPanel", &UI::notifierPanel)
+      .field("actionComments", &UI::actionComments)
+      .field("interactBtn", &UI::interactBtn)
+      .field("storyPanel", &UI::storyPanel)
+      .field("cfUseBtn", &UI::cfUseBtn)
+      .field("pauseBtn", &UI::pauseBtn)
+      .field("freeModePauseBtn", &UI::freeModePauseBtn)
+      .field("gotScorePopUp", &UI::gotScorePopUp)
+      .field("gotCoinPopUp", &UI::gotCoinPopUp)
+      .field("totalScoreText", &UI::totalScoreText)
+      .field("targetScoreText", &UI::targetScoreText)
+      .field("targetBottlesText", &UI::targetBottlesText)
+      .field("counterText", &UI::counterText)
+      .field("windPanel", &UI::windPanel)
+      .field("readyUI", &UI::readyUI)
+      .field("successUI", &UI::successUI)
+      .field("leaderBoard", &UI::leaderBoard);
+}
+
+void GamePlay::SurvivalMode::reflect(engine::RecordBuilder<SurvivalMode>& r) {
+  r.field("playerPosition", &SurvivalMode::playerPosition)
+      .field("survivalManager", &SurvivalMode::survivalManager)
+      .field("props", &SurvivalMode::props)
+      .field("description", &SurvivalMode::description)
+      .field("waveUI", &SurvivalMode::waveUI)
+      .field("recordPanel", &SurvivalMode::recordPanel)
+      .field("currentTime", &SurvivalMode::currentTime)
+      .field("recordTime", &SurvivalMode::recordTime);
+}
+
+// ---- small lookups ----------------------------------------------------------------------------
+
+Levels* GamePlay::currentLevelEntry() {
+  const int n = chosenLevel().CurrentLevel;
+  if (n < 1 || n > static_cast<int>(level.size())) return nullptr;
+  return &level[static_cast<std::size_t>(n - 1)];
+}
+
+shooter::FPSPlayer& GamePlay::playerBody() const { return componentOn<shooter::FPSPlayer>(player); }
+
+engine::Camera& GamePlay::mainCameraCamera() const { return componentOn<engine::Camera>(mainCamera); }
+
+void GamePlay::setMainCameraEnabled(bool enabled) { mainCameraCamera().setEnabled(enabled); }
+
+engine::AudioSource* GamePlay::ownAudio() const { return getComponent<engine::AudioSource>(); }
+
+bool GamePlay::isBombInteraction() const {
+  return interactionType == InteractionType::BombPlant || interactionType == InteractionType::BombDiffuse;
+}
+
+// The touch controls are always shown and hidden with their slide.
+void GamePlay::showTouchControls() {
+  if (auto* touch = touch::TouchControls::find(engine())) touch->ShowTouchControls(true);
+}
+
+void GamePlay::hideTouchControls() {
+  if (auto* touch = touch::TouchControls::find(engine())) touch->HideTouchControls(true);
+}
+
+// ---- creation and the first frame -------------------------------------------------------------
+
+void GamePlay::awake() {
+  instance.reset(this);
+  if (commandLineLevel > 0) debuglevel = commandLineLevel;
+  if (testing) setUpTestMode();
+  if (setsUpLevels(engine().application().platform())) setUpLevelOrArena();
+  OnDestroyNPCEvent.addListener([] {
+    if (instance) instance->OnDestroyTarget();
+  });
+  connectShooterHooks();
+}
+
+// The gameplay scene started on its own: stand-ins for the menus it would have come through.
+void GamePlay::setUpTestMode() {
+  auto* menu = gameObject().addComponent<MainMenuu>();
+  menu->setEnabled(false);
+  menu->SetMainMenuInstance();
+  auto* levels = gameObject().addComponent<LevelSelection>();
+  levels->setEnabled(false);
+  levels->SetLevelSelectionInstance();
+  levels->CurrentLevel = debuglevel;
+}
+
+void GamePlay::setUpLevelOrArena() {
+  if (!isCampaign()) {
+    show(survivalMode.props, true);
+    placePlayerAt(*survivalMode.playerPosition);
+    return;
+  }
+  const int n = chosenLevel().CurrentLevel;
+  Levels* entry = currentLevelEntry();
+  if (!entry || n > static_cast<int>(PlayerPositions.size())) {
+    engine().log().error("GamePlay: level " + std::to_string(n) + " is not in the level table");
+    return;
+  }
+  show(entry->LevelsObject, true);
+  show(campaignModeProps, true);
+  CurrentLevelPlaying = n;
+  placePlayerAt(*PlayerPositions[static_cast<std::size_t>(n - 1)]);
+}
+
+void GamePlay::placePlayerAt(const engine::Transform& point) {
+  player->transform().setPositionAndRotation(point.position(), point.rotation());
+}
+
+void GamePlay::start() {
+  SetPlayerWeapons();
+  SetPlayerSetting();
+  hideTouchControls();
+  leveldone = false;
+  if (SoundManager::Instance) {
+    SoundManager::Instance->PlayGameplayAudio1();
+    SoundManager::Instance->SetVolume(kGameplayMusicVolume);
+  }
+  show(UIContainer.readyUI, true);
+  invoke("InitialLevelSetting", kGetReadySeconds);
+  if (GoogleAdMobController::instance) GoogleAdMobController::instance->RefreshInternet();
+}
+
+void GamePlay::SetPlayerWeapons() {
+  const std::vector<int> owned = testing ? std::vector<int>(std::begin(kTestModeWeapons), std::end(kTestModeWeapons))
+                                         : mainMenu().weaponSelection.GetUnlockedWeaponsList();
+  std::vector<int> slots;
+  for (int weapon : owned)
+    if (weapon >= 0 && weapon < static_cast<int>(std::size(kShopWeaponSlots)))
+      slots.push_back(kShopWeaponSlots[weapon]);
+  int drawn = kTestModeDrawnSlot;
+  if (!testing) {
+    const int selected = mainMenu().weaponSelection.CurrentWeaponID();
+    drawn = selected >= 0 && selected < kShopWeaponsDrawable ? kShopWeaponSlots[selected] : 0;
+  }
+  shooter::PlayerWeapons* inventory = playerBody().inventory();
+  if (!inventory) throw engine::NullReference("the player has no weapon inventory");
+  inventory->GiveWeapons(slots);
+  inventory->DrawWeapon(drawn);
+  inventory->EnableWeapon(drawn);
+  inventory->SetReserveAmmo(kReserveAmmo);
+}
+
+void GamePlay::SetPlayerSetting() {
+  if (isCampaign()) return;
+  // Survival turns through full circles; a rig without a look controller keeps its limits.
+  engine::Transform* rig = mainCamera ? mainCamera->transform().parent() : nullptr;
+  auto* look = rig ? rig->gameObject().getComponent<shooter::LookController>() : nullptr;
+  if (!look) return;
+  look->maximumX = 360;
+  look->minimumX = -360;
+}
+
+void GamePlay::InitialLevelSetting() {
+  if (isCampaign()) {
+    show(UIContainer.topPanel, true);
+    if (SingltonClass::Instance)
+      firstText(UIContainer.totalScoreText).setText(std::to_string(progress().balance));
+    if (Levels* entry = currentLevelEntry()) {
+      firstText(UIContainer.counterText).setText(outOf(entry->totalAmmo, entry->totalAmmo));
+      writeScoreCounters();
+    }
+  } else {
+    show(UIContainer.topPanel, false);
+    show(UIContainer.freeModePauseBtn, true);
+  }
+  SkipCutscene(true);
+  StartLevel();
+  show(UIContainer.readyUI, false);
+}
+
+void GamePlay::StartLevel() { showTouchControls(); }
+
+// ---- every frame ------------------------------------------------------------------------------
+
+void GamePlay::update() {
+  if (player) updateAutoFire();
+  const engine::Input& input = engine().input();
+  if (input.getKeyDown(engine::Key::K)) OnLevelComplete();
+  // Held, the back button pauses again on every frame.
+  if (input.getKey(engine::Key::Escape)) PauseButtonClick();
+  engine().application().cursorLocked = wantsCapturedMouse();
+}
+
+// On a desktop the captured mouse stands in for the touch controls: it is free whenever they are
+// away, the game stands still or the briefing waits to be closed, so that dialogs can be clicked.
+bool GamePlay::wantsCapturedMouse() const {
+  auto* touch = touch::TouchControls::find(engine());
+  const GameObject* briefing = UIContainer.startLevelInstructionPanel.get();
+  return touch && touch->isShown() && engine().timeScale() > 0 && !(briefing && briefing->activeInHierarchy());
+}
+
+void GamePlay::updateAutoFire() {
+  const bool on = UIContainer.autoFireToggle->isOn;
+  playerBody().autoFire = on;
+  UIContainer.autoFireOff->gameObject().setActive(!on);
+  UIContainer.autoFireOn->gameObject().setActive(on);
+}
+
+bool GamePlay::GameStopped() {
+  if (isCampaign()) return false;
+  auto* timer = survivalMode.survivalManager->getComponent<TimerScript>();
+  if (!timer) throw engine::NullReference("the survival manager has no TimerScript");
+  timer->StopTimer();
+  survivalMode.recordPanel->gameObject().setActive(true);
+  survivalMode.currentTime->setText(timer->GetPlayerTime());
+  survivalMode.recordTime->setText(timer->GetRecordTime());
+  return true;
+}
+
+// ---- presentation hand-overs ------------------------------------------------------------------
+
+void GamePlay::HideControlAndCanvas() {
+  show(mainCanvas, false);
+  hideTouchControls();
+  show(crosshair, false);
+}
+
+void GamePlay::ShowControlAndCanvas() {
+  show(mainCanvas, true);
+  showTouchControls();
+  show(crosshair, true);
+}
+
+void GamePlay::SkipCutscene(bool isLevelStartCutscene) {
+  show(cutsceneCamera, false);
+  setMainCameraEnabled(true);
+  show(mainCanvas, true);
+  show(crosshair, true);
+  playerBody().invulnerable = false;
+  show(UIContainer.skipCutsceneBtn, false);
+  // After the level-start cutscene the touch controls come back through StartLevel().
+  if (!isLevelStartCutscene) ShowControlAndCanvas();
+  PlayUIButtonSound();
+}
+
+void GamePlay::RunCutscene(std::string anim) {
+  show(cutsceneCamera, true);
+  if (auto* animator = cutsceneCamera->getComponent<engine::Animator>()) animator->Play(anim);
+  setMainCameraEnabled(false);
+  playerBody().invulnerable = true;
+  HideControlAndCanvas();
+}
+
+void GamePlay::RunLevelStartCutscene() {
+  show(UIContainer.skipCutsceneBtn, true);
+  show(cutsceneCamera, true);
+  // The cutscene runner is reached by its registered operation.
+  if (engine::Component* runner = cutsceneManager->getComponent("CutsceneManager"))
+    if (const engine::OpInfo* execute = runner->type().findOp("Execute"))
+      execute->call(*runner, engine::OpArg{chosenLevel().CurrentLevel});
+  setMainCameraEnabled(false);
+  playerBody().invulnerable = true;
+  show(mainCanvas, false);
+  hideTouchControls();
+  show(crosshair, false);
+}
+
+void GamePlay::RunAfterStory() { SkipCutscene(true); }
+
+void GamePlay::RunTutorial() {
+  engine::Transform& pages = UIContainer.tutorialPanel->transform();
+  const int p = tutorialProgress;
+  if (p < pages.childCount()) {
+    if (p > 0) pages.child(p - 1)->gameObject().setActive(false);
+    pages.child(p)->gameObject().setActive(true);
+    tutorialProgress = p + 1;
+  } else {
+    show(UIContainer.tutorialPanel, false);
+  }
+  showTouchControls();
+  PlayUIButtonSound();
+}
+
+void GamePlay::SkipTutorial() { show(UIContainer.tutorialPanel, false); }
+
+void GamePlay::HideStartInstructionPanel() {
+  show(UIContainer.startLevelInstructionPanel, false);
+  StartLevel();
+  PlayUIButtonSound();
+}
+
+void GamePlay::PlayUIButtonSound() {
+  if (sounds.empty()) return;
+  if (auto* audio = ownAudio()) audio->PlayOneShot(sounds[0], 1);
+}
+
+// ---- the shooter framework's hooks ------------------------------------------------------------
+
+void GamePlay::connectShooterHooks() {
+  shooter::Hooks& hooks = shooter::Hooks::of(engine());
+  hooks.fireActionEnded = [](shooter::WeaponBehaviour&, int reserve) {
+    if (!instance) return;
+    instance->AmmoCount(reserve);
+    if (reserve <= 0) instance->NoAmmoAlert();
+  };
+  hooks.projectileLaunched = [](shooter::WeaponBehaviour&, int reserve) {
+    if (instance) instance->AmmoCount(reserve);
+  };
+  hooks.bulletCameraStarted = [](shooter::BulletCamera&) {
+    if (!instance) return;
+    GamePlay& g = *instance;
+    g.engine().setTimeScale(kBulletCameraTimeScale);
+    g.mainCameraCamera().farClipPlane = kBulletCameraFarClip;
+    if (auto* ears = g.mainCamera->getComponent<engine::AudioListener>()) ears->setEnabled(false);
+    g.HideControlAndCanvas();
+  };
+  hooks.bulletCameraEnded = [](shooter::BulletCamera&) {
+    if (!instance) return;
+    GamePlay& g = *instance;
+    g.engine().setTimeScale(1);
+    g.mainCameraCamera().farClipPlane = kNormalFarClip;
+    if (auto* ears = g.mainCamera->getComponent<engine::AudioListener>()) ears->setEnabled(true);
+    g.ShowControlAndCanvas();
+  };
+  hooks.characterDied = [](GameObject& character, bool headHit) {
+    if (instance) instance->TargetKilled(character, headHit ? 1 : 0);
+  };
+  hooks.playerDied = [](shooter::FPSPlayer&) {
+    if (!instance) return;
+    instance->HideControlAndCanvas();
+    instance->invoke("PlayerDeath", kDeathDelay);
+  };
+  hooks.lowHealth = [](shooter::FPSPlayer&, std::shared_ptr<const engine::AudioClip> clip) {
+    if (instance) instance->rememberAndPlayAlarm(std::move(clip));
+  };
+  hooks.healthRecovered = [](shooter::FPSPlayer&) {
+    if (instance) instance->restoreClickClip();
+  };
+  hooks.healthPickedUp = [](GameObject& pickup) {
+    if (instance) instance->ObjectiveAcheived(pickup.name());
+  };
+  hooks.useButtonShown = [](GameObject&, const shooter::UseItemInfo& info) {
+    if (!instance || !instance->UIContainer.cfUseBtn) return;
+    GameObject& button = *instance->UIContainer.cfUseBtn;
+    button.setActive(true);
+    if (auto* use = button.getComponent<UseButton>()) use->ShowUseImage(info.sprite, info.owned);
+  };
+  hooks.useButtonHidden = [] {
+    if (instance) instance->HidePickUpImage();
+  };
+}
+
+void GamePlay::rememberAndPlayAlarm(std::shared_ptr<const engine::AudioClip> clip) {
+  engine::AudioSource& audio = sibling<engine::AudioSource>(*this);
+  audio.Stop();
+  audio.clip = std::move(clip);
+  audio.Play();
+  alarmRememberedVolume_ = audio.volume;
+  audio.volume = kAlarmVolume;
+}
+
+void GamePlay::restoreClickClip() {
+  engine::AudioSource& audio = sibling<engine::AudioSource>(*this);
+  audio.Stop();
+  audio.clip = sounds.empty() ? nullptr : sounds[0];
+  audio.Play();
+  audio.volume = alarmRememberedVolume_;
+}
+
+// ---- objectives and score ---------------------------------------------------------------------
+
+void GamePlay::ObjectiveAcheived(std::string objective) {
+  Levels* entry = currentLevelEntry();
+  if (!entry) return;
+  std::vector<std::string>& objectives = entry->objectives;
+  if (!objective.empty()) {
+    auto match = std::find(objectives.begin(), objectives.end(), objective);
+    if (match != objectives.end()) *match = kDone;
+  }
+  const bool allDone = std::all_of(objectives.begin(), objectives.end(), [](const std::string& o) { return o == kDone; });
+  if (!allDone) return;
+  if (entry->targetScore > 0 && totalScore < entry->targetScore) return;
+  if (leveldone) return;  // the completion is scheduled once per mission
+  leveldone = true;
+  invoke("OnLevelComplete", kCompletionDelay);
+}
+
+void GamePlay::TargetKilled(GameObject& obj, int rewardID) {
+  if (obj.compareTag("Enemy")) Reward(rewardID, 0);
+  ObjectiveAcheived(obj.name());
+}
+
+void GamePlay::Reward(int rewardID, int rewardAmount) {
+  if (rewardAmount == 0) {
+    rewardAmount = rewardID == 1 ? 1 : rewardID == 0 ? 5 : 0;
+  } else if (rewardAmount >= kBigRewardAmount) {
+    if (auto* audio = ownAudio()) audio->Play();
+  }
+  totalScore += rewardAmount;
+  GiveScorePopUp(rewardID, rewardAmount, false);
+  ObjectiveAcheived("");
+  writeScoreCounters();
+}
+
+void GamePlay::writeScoreCounters() {
+  Levels* entry = currentLevelEntry();
+  if (!entry) return;
+  firstText(UIContainer.targetScoreText).setText(outOf(totalScore, entry->targetScore));
+  firstText(UIContainer.targetBottlesText)
+      .setText(outOf(totalScore / kRangeTargetPoints, entry->targetScore / kRangeTargetPoints));
+}
+
+void GamePlay::GiveScorePopUp(int rewardID, int rewardAmount, bool loseScore) {
+  if (rewardID == 1) {
+    firstText(UIContainer.gotCoinPopUp).setText(std::to_string(rewardAmount));
+    show(UIContainer.gotCoinPopUp, true);
+  } else if (rewardID == 0) {
+    const std::string amount = std::to_string(rewardAmount);
+    firstText(UIContainer.gotScorePopUp).setText(loseScore ? "<color=red> - " + amount + "</color>" : amount);
+    show(UIContainer.gotScorePopUp, true);
+  }
+}
+
+void GamePlay::LoseMoney(int amount) {
+  totalScore -= amount;
+  GiveScorePopUp(0, amount, true);
+}
+
+void GamePlay::AmmoCount(int count) {
+  Levels* entry = currentLevelEntry();
+  if (!entry) return;
+  firstText(UIContainer.counterText).setText(outOf(count, entry->totalAmmo));
+}
+
+void GamePlay::NoAmmoAlert() {
+  hideTouchControls();
+  show(crosshair, false);
+  invoke("GameOverCall", kLossDelay);
+}
+
+void GamePlay::OnToggleCounterText(bool status) { show(UIContainer.counterText, status); }
+
+void GamePlay::OnUpdateCounterText(std::string msg) { firstText(UIContainer.counterText).setText(std::move(msg)); }
+
+void GamePlay::RunObjectiveNotifier(std::string msg) {
+  firstText(UIContainer.notifierPanel).setText(std::move(msg));
+  show(UIContainer.notifierPanel, true);
+  PlayUIButtonSound();
+}
+
+void GamePlay::DisableObjectiveNotifier() { show(UIContainer.notifierText, false); }
+
+void GamePlay::HUDActionComment(std::string cmt, int) {
+  show(UIContainer.actionComments, true);
+  firstText(UIContainer.actionComments).setText(std::move(cmt));
+}
+
+void GamePlay::OnDestroyTarget() { HidePickUpImage(); }
+
+void GamePlay::HidePickUpImage() {
+  if (UIContainer.cfUseBtn) show(UIContainer.cfUseBtn, false);
+}
+
+// ---- winning and losing -----------------------------------------------------------------------
+
+void GamePlay::OnLevelComplete() {
+  hideTouchControls();
+  show(crosshair, false);
+  leveldone = true;
+  invoke("LevelEndCelebration", kCelebrationDelay);
+  if (SingltonClass::Instance) {
+    progress().balance += totalScore;
+    SaveLoadManager::SaveData(progress());
+  }
+}
+
+void GamePlay::GameOverCall() {
+  if (leveldone) return;
+  hideTouchControls();
+  show(crosshair, false);
+  levelfail = true;
+  invoke("LevelEndCelebration", kCelebrationDelay);
+}
+
+void GamePlay::TimeUp() { GameOverCall(); }
+
+void GamePlay::LevelEndCelebration() {
+  cutsceneCamera->transform().setPositionAndRotation(thirdPersonCamPoint->position(), thirdPersonCamPoint->rotation());
+  show(cutsceneCamera, true);
+  mainCameraCamera().farClipPlane = kCelebrationFarClip;
+  HideControlAndCanvas();
+  show(playerCutsceneModel, true);
+  auto* model = playerCutsceneModel->getComponent<engine::Animator>();
+  if (leveldone) {
+    const int pose = engine().random().range(0, kVictoryStates);
+    if (model) model->Play("Victory" + std::to_string(pose));
+    GameOver::leveldone = true;
+    GameOver::levelfail = false;
+    show(UIContainer.endLevelInstructionPanel, true);
+    invoke("ShowLeaderboard", kLeaderboardDelay);
+    if (auto* audio = ownAudio()) audio->Play();
+    show(UIContainer.successUI, true);
+  }
+  if (levelfail) {
+    if (model) model->Play("Defeat");
+    GameOver::leveldone = false;
+    GameOver::levelfail = true;
+    invoke("Gameover", kResultSceneDelay);
+  }
+}
+
+void GamePlay::ShowLeaderboard() {
+  show(UIContainer.leaderBoard, true);
+  componentOn<LeaderBoard>(UIContainer.leaderBoard).ShowLeaderBoard();
+}
+
+void GamePlay::Gameover() {
+  if (leveldone) return;
+  GameOver::levelfail = true;
+  engine().log().info("failed");
+  engine().loadScene(kResultScene);
+  GameStopped();
+}
+
+void GamePlay::PlayerDeath() {
+  GameOver::levelfail = true;
+  if (!GameStopped()) engine().loadScene(kResultScene);
+}
+
+void GamePlay::CivilianKilled(std::string msg) {
+  RunObjectiveNotifier(std::move(msg));
+  invoke("PlayerDeath", kCivilianDeathDelay);
+}
+
+void GamePlay::HideEndInstructionPanel() {
+  GameOver::leveldone = true;
+  show(UIContainer.endLevelInstructionPanel, false);
+  PlayUIButtonSound();
+  engine().loadScene(kResultScene);
+}
+
+void GamePlay::Success() { engine().loadScene(kResultScene); }
+
+void GamePlay::EndLevel() { engine().loadScene(kResultScene); }
+
+// ---- pause and leaving ------------------------------------------------------------------------
+
+void GamePlay::PauseButtonClick() {
+  if (GoogleAdMobController::instance) GoogleAdMobController::instance->ShowInterstitialAd();
+  engine().setTimeScale(0);
+  show(PauseDialouge, true);
+  PlayUIButtonSound();
+}
+
+void GamePlay::Resume() {
+  engine().setTimeScale(1);
+  show(PauseDialouge, false);
+  PlayUIButtonSound();
+}
+
+void GamePlay::Restart() {
+  engine().setTimeScale(1);
+  engine().loadScene("GamePlayScene");
+  PlayUIButtonSound();
+}
+
+void GamePlay::mainmenu() {
+  engine().setTimeScale(1);
+  engine().loadScene("MainMenu");
+}
+
+// ---- interactions -----------------------------------------------------------------------------
+
+void GamePlay::ShowInteractBtn(GameObject& obj, std::shared_ptr<const engine::Sprite> interactImage,
+                               InteractionType interactType) {
+  interactedObject.reset(&obj);
+  show(UIContainer.interactBtn, true);
+  componentOn<UseButton>(UIContainer.interactBtn).ShowInteractImage(std::move(interactImage));
+  const bool bomb = interactType == InteractionType::BombPlant || interactType == InteractionType::BombDiffuse;
+  interactionType = bomb ? interactType : InteractionType::None;
+}
+
+void GamePlay::HideInteractBtn() {
+  interactedObject.reset();
+  show(UIContainer.interactBtn, false);
+  if (isBombInteraction()) interactionType = InteractionType::None;
+}
+
+void GamePlay::Interaction(GameObject* interactFiller) {
+  TriggerEvent* trigger = interactedObject ? interactedObject->getComponent<TriggerEvent>() : nullptr;
+  if (trigger) trigger->Interact(interactFiller);
+  if (interactionType == InteractionType::BombPlant) {
+    if (trigger) trigger->stayTime = kBombHoldStepSeconds;
+    if (auto* inventory = playerCutsceneModel->getComponent<ModelInventory>())
+      modelInventoryItem = inventory->bombModel;
+    else
+      modelInventoryItem.reset();
+    InteractionModeOn();
+  } else if (interactionType == InteractionType::BombDiffuse) {
+    if (trigger) trigger->stayTime = kBombHoldStepSeconds;
+    InteractionModeOn();
+  }
+}
+
+void GamePlay::InteractionOff() {
+  if (interactedObject)
+    if (auto* trigger = interactedObject->getComponent<TriggerEvent>()) trigger->InteractOff();
+  // A defuse keeps the third-person view after a release; only its progress starts over.
+  if (interactionType == InteractionType::BombPlant) InteractionModeOff();
+}
+
+void GamePlay::InteractionComplete() {
+  if (interactionType == InteractionType::BombPlant) interactionType = InteractionType::None;
+  InteractionModeOff();
+}
+
+void GamePlay::InteractionModeOn() {
+  if (modelInventoryItem) show(modelInventoryItem, true);
+  cutsceneCamera->transform().setPositionAndRotation(thirdPersonCamPoint->position(), thirdPersonCamPoint->rotation());
+  engine::Transform& model = playerCutsceneModel->transform();
+  if (interactedObject) {
+    const engine::Vec3 target = interactedObject->transform().position();
+    model.lookAt({target.x, model.position().y, target.z});
+  }
+  show(playerCutsceneModel, true);
+  if (auto* animator = playerCutsceneModel->getComponent<engine::Animator>()) {
+    if (interactionType == InteractionType::BombPlant) animator->Play("Plant");
+    if (interactionType == InteractionType::BombDiffuse) animator->Play("Diffuse");
+  }
+  if (auto* cameraAnimator = cutsceneCamera->getComponent<engine::Animator>()) cameraAnimator->setEnabled(false);
+  show(cutsceneCamera, true);
+  setMainCameraEnabled(false);
+  hideTouchControls();
+  show(crosshair, false);
+}
+
+void GamePlay::InteractionModeOff() {
+  if (modelInventoryItem) {
+    show(modelInventoryItem, false);
+    modelInventoryItem.reset();
+  }
+  show(playerCutsceneModel, false);
+  if (auto* animator = playerCutsceneModel->getComponent<engine::Animator>()) animator->Play("Blend Tree");
+  show(cutsceneCamera, false);
+  if (auto* cameraAnimator = cutsceneCamera->getComponent<engine::Animator>()) cameraAnimator->setEnabled(true);
+  setMainCameraEnabled(true);
+  showTouchControls();
+  show(crosshair, true);
+}
+
+// ---- registry ---------------------------------------------------------------------------------
+
+void GamePlay::reflect(engine::TypeBuilder<GamePlay>& t) {
+  t.field("PauseDialouge", &GamePlay::PauseDialouge);
+  t.field("leveldone", &GamePlay::leveldone);
+  t.field("levelfail", &GamePlay::levelfail);
+  t.field("level", &GamePlay::level);
+  t.field("CurrentLevelPlaying", &GamePlay::CurrentLevelPlaying);
+  t.field("playerList", &GamePlay::playerList);
+  t.field("player", &GamePlay::player);
+  t.field("playerCutsceneModel", &GamePlay::playerCutsceneModel);
+  t.field("thirdPersonCamPoint", &GamePlay::thirdPersonCamPoint);
+  t.field("mainCamera", &GamePlay::mainCamera);
+  t.field("controls", &GamePlay::controls);
+  t.field("controlJoystick", &GamePlay::controlJoystick);
+  t.field("mainCanvas", &GamePlay::mainCanvas);
+  t.field("crosshair", &GamePlay::crosshair);
+  t.field("cutsceneManager", &GamePlay::cutsceneManager);
+  t.field("PlayerPositions", &GamePlay::PlayerPositions);
+  t.field("pauseButton", &GamePlay::pauseButton);
+  t.field("Continue", &GamePlay::Continue);
+  t.field("ContinueImage", &GamePlay::ContinueImage);
+  t.field("forContinue", &GamePlay::forContinue);
+  t.field("cash", &GamePlay::cash);
+  t.field("ScoreBar", &GamePlay::ScoreBar);
+  t.field("waitTime", &GamePlay::waitTime);
+  t.field("achievements", &GamePlay::achievements);
+  t.field("coins", &GamePlay::coins);
+  t.field("sounds", &GamePlay::sounds);
+  t.field("lastPosition", &GamePlay::lastPosition);
+  t.field("checkpoint", &GamePlay::checkpoint);
+  t.field("debuglevel", &GamePlay::debuglevel);
+  t.field("nextNativeAd", &GamePlay::nextNativeAd);
+  t.field("tutorialProgress", &GamePlay::tutorialProgress);
+  t.field("totalScore", &GamePlay::totalScore);
+  t.field("cutsceneCamera", &GamePlay::cutsceneCamera);
+  t.field("interactedObject", &GamePlay::interactedObject);
+  t.field("modelInventoryItem", &GamePlay::modelInventoryItem);
+  t.field("interactionType", &GamePlay::interactionType);
+  t.field("campaignModeProps", &GamePlay::campaignModeProps);
+  t.field("survivalMode", &GamePlay::survivalMode);
+  t.field("UIContainer", &GamePlay::UIContainer);
+  t.field("testing", &GamePlay::testing);
+  t.field("OnDestroyNPCEvent", &GamePlay::OnDestroyNPCEvent);
+
+  t.op("InitialLevelSetting", &GamePlay::InitialLevelSetting);
+  t.op("StartLevel", &GamePlay::StartLevel);
+  t.op("SetPlayerWeapons", &GamePlay::SetPlayerWeapons);
+  t.op("SetPlayerSetting", &GamePlay::SetPlayerSetting);
+  t.op("GameStopped", &GamePlay::GameStopped);
+  t.op("HideControlAndCanvas", &GamePlay::HideControlAndCanvas);
+  t.op("ShowControlAndCanvas", &GamePlay::ShowControlAndCanvas);
+  t.op("SkipCutscene", &GamePlay::SkipCutscene);
+  t.op("RunCutscene", &GamePlay::RunCutscene);
+  t.op("RunLevelStartCutscene", &GamePlay::RunLevelStartCutscene);
+  t.op("RunAfterStory", &GamePlay::RunAfterStory);
+  t.op("RunTutorial", &GamePlay::RunTutorial);
+  t.op("SkipTutorial", &GamePlay::SkipTutorial);
+  t.op("HideStartInstructionPanel", &GamePlay::HideStartInstructionPanel);
+  t.op("PlayUIButtonSound", &GamePlay::PlayUIButtonSound);
+
+  t.op("ObjectiveAcheived", &GamePlay::ObjectiveAcheived);
+  t.op("LoseMoney", &GamePlay::LoseMoney);
+  t.op("AmmoCount", &GamePlay::AmmoCount);
+  t.op("NoAmmoAlert", &GamePlay::NoAmmoAlert);
+  t.op("OnToggleCounterText", &GamePlay::OnToggleCounterText);
+  t.op("OnUpdateCounterText", &GamePlay::OnUpdateCounterText);
+  t.op("RunObjectiveNotifier", &GamePlay::RunObjectiveNotifier);
+  t.op("DisableObjectiveNotifier", &GamePlay::DisableObjectiveNotifier);
+  // Scene events carry one argument; the comment's sound index is not used anyway.
+  t.op("HUDActionComment", &GamePlay::hudActionCommentOp);
+  t.op("OnDestroyTarget", &GamePlay::OnDestroyTarget);
+  t.op("HidePickUpImage", &GamePlay::HidePickUpImage);
+
+  t.op("OnLevelComplete", &GamePlay::OnLevelComplete);
+  t.op("GameOverCall", &GamePlay::GameOverCall);
+  t.op("TimeUp", &GamePlay::TimeUp);
+  t.op("LevelEndCelebration", &GamePlay::LevelEndCelebration);
+  t.op("ShowLeaderboard", &GamePlay::ShowLeaderboard);
+  t.op("Gameover", &GamePlay::Gameover);
+  t.op("PlayerDeath", &GamePlay::PlayerDeath);
+  t.op("CivilianKilled", &GamePlay::CivilianKilled);
+  t.op("HideEndInstructionPanel", &GamePlay::HideEndInstructionPanel);
+  t.op("Success", &GamePlay::Success);
+  t.op("EndLevel", &GamePlay::EndLevel);
+  t.op("PauseButtonClick", &GamePlay::PauseButtonClick);
+  t.op("Resume", &GamePlay::Resume);
+  t.op("Restart", &GamePlay::Restart);
+  t.op("mainmenu", &GamePlay::mainmenu);
+
+  t.op("HideInteractBtn", &GamePlay::HideInteractBtn);
+  t.op("Interaction", &GamePlay::Interaction);
+  t.op("InteractionOff", &GamePlay::InteractionOff);
+  t.op("InteractionComplete", &GamePlay::InteractionComplete);
+  t.op("InteractionModeOn", &GamePlay::InteractionModeOn);
+  t.op("InteractionModeOff", &GamePlay::InteractionModeOff);
+}
+
+TORVANE_REGISTER(GamePlay)
+
+}  // namespace torvane

@@ -1,0 +1,9 @@
+#include "mission/ModelInventory.h"
+
+namespace torvane {
+
+void ModelInventory::reflect(engine::TypeBuilder<ModelInventory>& t) { t.field("bombModel", &ModelInventory::bombModel); }
+
+TORVANE_REGISTER(ModelInventory)
+
+}  // namespace torvane

@@ -1,0 +1,113 @@
+#include "mission/TriggerEvent.h"
+
+#include "engine/ui/Image.h"
+#include "engine/world/Collider.h"
+#include "mission/GamePlay.h"
+
+namespace torvane {
+
+bool TriggerEvent::isPlayer(const engine::Collider& other) { return other.gameObject().compareTag("Player"); }
+
+void TriggerEvent::onTriggerEnter(engine::Collider& other) {
+  if (!isPlayer(other)) return;
+  switch (triggerAction) {
+    case TriggerAction::Default:
+      events.invoke();
+      useUp();
+      break;
+    case TriggerAction::Cutscene:
+    case TriggerAction::Action:
+      GamePlay::instance->ObjectiveAcheived(gameObject().name());
+      events.invoke();
+      useUp();
+      break;
+    case TriggerAction::Interact:
+      GamePlay::instance->ShowInteractBtn(gameObject(), interactImage, interactionType);
+      break;
+  }
+}
+
+void TriggerEvent::onTriggerExit(engine::Collider& other) {
+  if (isPlayer(other) && triggerAction == TriggerAction::Interact) GamePlay::instance->HideInteractBtn();
+}
+
+// A trigger acts once: it switches its lists and goes.
+void TriggerEvent::useUp() {
+  EnableDisable();
+  engine().destroy(gameObject());
+}
+
+void TriggerEvent::EnableDisable() {
+  for (const auto& object : enableObjects)
+    if (object) object->setActive(true);
+  for (const auto& object : disableObjects)
+    if (object) object->setActive(false);
+}
+
+void TriggerEvent::Interact(engine::GameObject* filler) {
+  if (!interactionFiller && filler) {
+    interactionFiller.reset(filler);
+    filler->setActive(true);
+  }
+  inProgress = true;
+}
+
+void TriggerEvent::update() {
+  if (inProgress && engine().time() >= next) holdStep();
+}
+
+// One step of the hold; at most one per frame, so a hold takes at least 100 frames.
+void TriggerEvent::holdStep() {
+  interactCount -= 1;
+  if (interactionFiller)
+    if (auto* image = interactionFiller->getComponent<engine::Image>())
+      image->setFillAmount(static_cast<float>(interactCount) / kHoldSteps);
+  if (interactCount <= 0) InteractionComplete();
+  next = static_cast<float>(engine().time()) + stayTime;
+}
+
+void TriggerEvent::InteractOff() {
+  inProgress = false;
+  interactCount = kHoldSteps;
+  if (engine::GameObject* filler = interactionFiller.get()) {
+    if (auto* image = filler->getComponent<engine::Image>()) image->setFillAmount(1);
+    filler->setActive(false);
+    interactionFiller.reset();
+  }
+}
+
+void TriggerEvent::InteractionComplete() {
+  if (engine::GameObject* filler = interactionFiller.get()) {
+    filler->setActive(false);
+    if (engine::Transform* parent = filler->transform().parent()) parent->gameObject().setActive(false);
+  }
+  GamePlay::instance->InteractionComplete();
+  GamePlay::instance->ObjectiveAcheived(gameObject().name());
+  EnableDisable();
+  events.invoke();
+  engine().destroy(gameObject());
+}
+
+void TriggerEvent::reflect(engine::TypeBuilder<TriggerEvent>& t) {
+  t.field("triggerAction", &TriggerEvent::triggerAction);
+  t.field("interactImage", &TriggerEvent::interactImage);
+  t.field("interactionType", &TriggerEvent::interactionType);
+  t.field("enableObjects", &TriggerEvent::enableObjects);
+  t.field("disableObjects", &TriggerEvent::disableObjects);
+  t.field("events", &TriggerEvent::events);
+  t.field("interactCount", &TriggerEvent::interactCount);
+  t.field("inProgress", &TriggerEvent::inProgress);
+  t.field("next", &TriggerEvent::next);
+  t.field("stayTime", &TriggerEvent::stayTime);
+  t.field("interactionFiller", &TriggerEvent::interactionFiller);
+  t.op("Interact", &TriggerEvent::Interact);
+  t.op("InteractOff", &TriggerEvent::InteractOff);
+  t.op("InteractionComplete", &TriggerEvent::InteractionComplete);
+  t.op("EnableDisable", &TriggerEvent::EnableDisable);
+  t.op("SetStayTime", &TriggerEvent::SetStayTime);
+  t.op("DestroyMapMarker", &TriggerEvent::DestroyMapMarker);
+}
+
+TORVANE_REGISTER(TriggerEvent)
+
+}  // namespace torvane
