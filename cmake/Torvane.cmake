@@ -22,33 +22,18 @@ function(torvane_add_children dir)
   endforeach()
 endfunction()
 
-# Links libraries whose component types register themselves at start-up. They are shared
-# libraries (see the top-level CMakeLists), so every registration runs when the program loads; the
-# linker must not drop one that the program names only through scene files.
-function(torvane_link_whole target)
-  target_link_libraries(${target} PRIVATE ${ARGN})
-  target_link_options(${target} PRIVATE "LINKER:--no-as-needed")
-endfunction()
-
-# Every library that registers component types scenes may name, among those that exist in this
-# build: what the game executable and the tests that load every scene link.
-function(torvane_component_libraries out)
-  set(found "")
-  foreach(lib torvane_engine torvane_shooter torvane_tween torvane_touch torvane_core torvane_menus torvane_ads
-              torvane_mission torvane_actors torvane_story torvane_props)
-    if(TARGET ${lib})
-      list(APPEND found ${lib})
-    endif()
-  endforeach()
-  set(${out} ${found} PARENT_SCOPE)
-endfunction()
-
-# torvane_test(NAME sources... LIBS libs...): a GoogleTest executable registered with CTest.
+# torvane_test(NAME [REGISTERS_TYPES] SOURCES sources... LIBS libs...): a GoogleTest executable
+# registered with CTest. With REGISTERS_TYPES its main (tests/support/TestMain.cpp) first calls
+# torvanetest::registerTypes(), which one of its sources defines: the component types its scenes name.
 function(torvane_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
-  torvane_link_whole(${name} ${T_LIBS})
-  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
+  cmake_parse_arguments(T "REGISTERS_TYPES" "" "SOURCES;LIBS" ${ARGN})
+  if(T_REGISTERS_TYPES)
+    add_executable(${name} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp)
+    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
+  else()
+    add_executable(${name} ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  endif()
   target_compile_definitions(${name} PRIVATE TORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              TORVANE_CONTENT_DIR="${TORVANE_CONTENT_DIR}")
   include(GoogleTest)
@@ -63,7 +48,7 @@ function(torvane_bench name)
     return()
   endif()
   add_executable(${name} ${B_SOURCES})
-  torvane_link_whole(${name} ${B_LIBS})
+  target_link_libraries(${name} PRIVATE ${B_LIBS})
   target_link_libraries(${name} PRIVATE benchmark::benchmark benchmark::benchmark_main)
   target_compile_definitions(${name} PRIVATE TORVANE_CONTENT_DIR="${TORVANE_CONTENT_DIR}")
 endfunction()

@@ -7,13 +7,11 @@
 #include <string>
 
 #include "ContentCheck.h"
+#include "GameTypes.h"
 #include "Options.h"
 #include "engine/Driver.h"
 #include "engine/Engine.h"
-#if __has_include("mission/GamePlay.h")
 #include "mission/GamePlay.h"
-#define TORVANE_HAS_MISSIONS 1
-#endif
 #if TORVANE_WINDOWED_BUILD
 #include "Windowed.h"
 #endif
@@ -83,6 +81,7 @@ int main(int argc, char** argv) {
     std::cout << torvane::usageText();
     return 0;
   }
+  torvane::registerAllTypes();
   engine::EngineOptions eo;
   eo.contentDir = contentDirFrom(options);
   eo.dataDir = options.dataDir;
@@ -108,10 +107,8 @@ int main(int argc, char** argv) {
   }
   engine.application().setPlatform(headless ? engine::RuntimePlatform::LinuxHeadless : engine::RuntimePlatform::LinuxPlayer);
   engine.application().setLaunchURLs(!headless);
-#if TORVANE_HAS_MISSIONS
   // Until the menus choose levels, --level picks the gameplay scene's test level.
   if (options.level) torvane::GamePlay::commandLineLevel = *options.level;
-#endif
   if (!engine.loadSceneNow(startupScene(options, engine))) return 1;
   if (options.drive) return runDriver(engine);
   if (headless) return runHeadless(engine, options);

@@ -83,6 +83,7 @@ void BM_LoadScene(benchmark::State& state) {
     }
     out << "]}";
   }
+  engine::TypeRegistry::instance().add<Spinner>();
   engine::Engine e(options(dir));
   for (auto _ : state) {
     if (!e.loadSceneNow("Big")) state.SkipWithError("load failed");
@@ -115,7 +116,7 @@ BENCHMARK(BM_EmptyObjectBytes)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-TORVANE_REGISTER(Spinner)
+TORVANE_DEFINE_TYPE(Spinner)
 
 void* operator new(std::size_t size) {
   g_allocated += size;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "GameTypes.h"
 #include "SceneDrawer.h"
 #include "engine/Engine.h"
 #include "render/FrameStats.h"
@@ -53,6 +54,7 @@ void BM_Frame(benchmark::State& state, std::string scene) {
   engine::EngineOptions eo;
   eo.contentDir = TORVANE_CONTENT_DIR;
   eo.dataDir = "/tmp/torvane-bench-data";
+  torvane::registerAllTypes();
   engine::Engine engine(eo);
   if (!engine.loadSceneNow(scene)) {
     state.SkipWithError("scene refused");

@@ -8,6 +8,7 @@
 #include <vector>
 #include <memory>
 
+#include "GameTypes.h"
 #include "engine/Engine.h"
 #include "mission/GamePlay.h"
 
@@ -25,6 +26,7 @@ std::unique_ptr<engine::Engine> gameEngine(const DataDir& dir) {
   engine::EngineOptions o;
   o.contentDir = TORVANE_CONTENT_DIR;
   o.dataDir = dir.path;
+  torvane::registerAllTypes();
   return std::make_unique<engine::Engine>(o);
 }
 

@@ -9,6 +9,7 @@
 #include "shooter/NPCBrain.h"
 #include "shooter/NPCDamage.h"
 #include "shooter/NPCRegistry.h"
+#include "shooter/ShooterTypes.h"
 #include "shooter/demo/RangePilot.h"
 
 namespace {
@@ -43,6 +44,7 @@ void BM_RangeFightFrame(benchmark::State& state) {
   engine::EngineOptions options;
   options.contentDir = TORVANE_CONTENT_DIR;
   options.dataDir = std::filesystem::temp_directory_path().string();
+  shooter::registerShooterTypes(engine::TypeRegistry::instance());
   engine::Engine e(options);
   setUpFight(e);
   for (auto _ : state) e.tick(1.0 / 60);

@@ -113,6 +113,7 @@ struct BusyLevel {
                          {"components", Json::array({{{"type", "CharacterController"},
                                                       {"fields", {{"radius", 0.4}, {"height", 1.8}, {"center", vec({0, 0.9f, 0})}}}},
                                                      {{"type", "Pacer"}, {"fields", {{"phase", i}}}}})}});
+    engine::TypeRegistry::instance().add<Pacer>();
     game = loadScene(content, "Busy", objects);
     bodies = game->findObjectsOfType<engine::Rigidbody>();
     for (int i = 0; i < 100; ++i) step();  // past the first fall
@@ -213,5 +214,5 @@ BENCHMARK(BM_AgentsFrame_50Agents)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 namespace {
-TORVANE_REGISTER(Pacer)
+TORVANE_DEFINE_TYPE(Pacer)
 }  // namespace

@@ -49,6 +49,6 @@ void GoogleAdMobController::reflect(engine::TypeBuilder<GoogleAdMobController>& 
   t.op("ShowRewardedAd", &GoogleAdMobController::ShowRewardedAd);
 }
 
-TORVANE_REGISTER(GoogleAdMobController)
+TORVANE_DEFINE_TYPE(GoogleAdMobController)
 
 }  // namespace torvane

@@ -45,6 +45,6 @@ void SingltonClass::awake() {
 
 void SingltonClass::reflect(engine::TypeBuilder<SingltonClass>& t) { t.field("data", &SingltonClass::data); }
 
-TORVANE_REGISTER(SingltonClass)
+TORVANE_DEFINE_TYPE(SingltonClass)
 
 }  // namespace torvane

@@ -35,6 +35,6 @@ void SoundManager::reflect(engine::TypeBuilder<SoundManager>& t) {
   t.op("SetVolume", &SoundManager::SetVolume);
 }
 
-TORVANE_REGISTER(SoundManager)
+TORVANE_DEFINE_TYPE(SoundManager)
 
 }  // namespace torvane

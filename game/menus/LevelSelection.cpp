@@ -10,6 +10,6 @@ void LevelSelection::reflect(engine::TypeBuilder<LevelSelection>& t) {
   t.op("SetLevelSelectionInstance", &LevelSelection::SetLevelSelectionInstance);
 }
 
-TORVANE_REGISTER(LevelSelection)
+TORVANE_DEFINE_TYPE(LevelSelection)
 
 }  // namespace torvane

@@ -41,6 +41,6 @@ void MainMenuu::reflect(engine::TypeBuilder<MainMenuu>& t) {
   t.op("SetMainMenuInstance", &MainMenuu::SetMainMenuInstance);
 }
 
-TORVANE_REGISTER(MainMenuu)
+TORVANE_DEFINE_TYPE(MainMenuu)
 
 }  // namespace torvane

@@ -14,6 +14,6 @@ void VehicleSelection::reflect(engine::TypeBuilder<VehicleSelection>& t) {
   t.field("Prices", &VehicleSelection::Prices);
 }
 
-TORVANE_REGISTER(VehicleSelection)
+TORVANE_DEFINE_TYPE(VehicleSelection)
 
 }  // namespace torvane

@@ -4,6 +4,6 @@ namespace torvane {
 
 bool termandcondition::FirstLaunch = false;
 
-TORVANE_REGISTER(termandcondition)
+TORVANE_DEFINE_TYPE(termandcondition)
 
 }  // namespace torvane

@@ -73,6 +73,6 @@ void BombTimer::reflect(engine::TypeBuilder<BombTimer>& t) {
   t.op("StopTimer", &BombTimer::StopTimer);
 }
 
-TORVANE_REGISTER(BombTimer)
+TORVANE_DEFINE_TYPE(BombTimer)
 
 }  // namespace torvane

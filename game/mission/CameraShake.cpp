@@ -39,6 +39,6 @@ void CameraShake::reflect(engine::TypeBuilder<CameraShake>& t) {
   t.field("originalPos", &CameraShake::originalPos);
 }
 
-TORVANE_REGISTER(CameraShake)
+TORVANE_DEFINE_TYPE(CameraShake)
 
 }  // namespace torvane

@@ -11,6 +11,6 @@ void ExtractionPoint::onTriggerEnter(engine::Collider& other) {
 
 void ExtractionPoint::reflect(engine::TypeBuilder<ExtractionPoint>&) {}
 
-TORVANE_REGISTER(ExtractionPoint)
+TORVANE_DEFINE_TYPE(ExtractionPoint)
 
 }  // namespace torvane

@@ -115,6 +115,6 @@ void GameOver::reflect(engine::TypeBuilder<GameOver>& t) {
   t.op("PlayUIButtonSound", &GameOver::PlayUIButtonSound);
 }
 
-TORVANE_REGISTER(GameOver)
+TORVANE_DEFINE_TYPE(GameOver)
 
 }  // namespace torvane

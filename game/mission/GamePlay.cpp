@@ -847,6 +847,6 @@ void GamePlay::reflect(engine::TypeBuilder<GamePlay>& t) {
   t.op("InteractionModeOff", &GamePlay::InteractionModeOff);
 }
 
-TORVANE_REGISTER(GamePlay)
+TORVANE_DEFINE_TYPE(GamePlay)
 
 }  // namespace torvane

@@ -84,6 +84,6 @@ void ItemUnlockNotification::reflect(engine::TypeBuilder<ItemUnlockNotification>
   t.op("CheckForAvailableWeapon", &ItemUnlockNotification::CheckForAvailableWeapon);
 }
 
-TORVANE_REGISTER(ItemUnlockNotification)
+TORVANE_DEFINE_TYPE(ItemUnlockNotification)
 
 }  // namespace torvane

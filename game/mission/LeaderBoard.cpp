@@ -51,6 +51,6 @@ void LeaderBoard::reflect(engine::TypeBuilder<LeaderBoard>& t) {
   t.op("ShowLeaderBoard", &LeaderBoard::ShowLeaderBoard);
 }
 
-TORVANE_REGISTER(LeaderBoard)
+TORVANE_DEFINE_TYPE(LeaderBoard)
 
 }  // namespace torvane

@@ -22,6 +22,6 @@ void LevelAmmoSupply::update() {
 
 void LevelAmmoSupply::reflect(engine::TypeBuilder<LevelAmmoSupply>&) {}
 
-TORVANE_REGISTER(LevelAmmoSupply)
+TORVANE_DEFINE_TYPE(LevelAmmoSupply)
 
 }  // namespace torvane

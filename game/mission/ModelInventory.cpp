@@ -4,6 +4,6 @@ namespace torvane {
 
 void ModelInventory::reflect(engine::TypeBuilder<ModelInventory>& t) { t.field("bombModel", &ModelInventory::bombModel); }
 
-TORVANE_REGISTER(ModelInventory)
+TORVANE_DEFINE_TYPE(ModelInventory)
 
 }  // namespace torvane

@@ -24,6 +24,6 @@ void PlayerTriggerEvents::onTriggerExit(engine::Collider& other) {
 
 void PlayerTriggerEvents::reflect(engine::TypeBuilder<PlayerTriggerEvents>&) {}
 
-TORVANE_REGISTER(PlayerTriggerEvents)
+TORVANE_DEFINE_TYPE(PlayerTriggerEvents)
 
 }  // namespace torvane

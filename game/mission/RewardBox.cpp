@@ -50,6 +50,6 @@ void RewardBox::reflect(engine::TypeBuilder<RewardBox>& t) {
   t.op("OpenBox", &RewardBox::OpenBox);
 }
 
-TORVANE_REGISTER(RewardBox)
+TORVANE_DEFINE_TYPE(RewardBox)
 
 }  // namespace torvane

@@ -10,6 +10,6 @@ void RewardPopUp::PopUp(engine::Transform& obj) {
   tweens.scaleTo(obj.gameObject(), grownScale(obj.localScale().x), kGrowSeconds);
 }
 
-TORVANE_REGISTER(RewardPopUp)
+TORVANE_DEFINE_TYPE(RewardPopUp)
 
 }  // namespace torvane

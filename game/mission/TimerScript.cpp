@@ -80,6 +80,6 @@ void TimerScript::reflect(engine::TypeBuilder<TimerScript>& t) {
   t.op("SaveNewRecord", &TimerScript::SaveNewRecord);
 }
 
-TORVANE_REGISTER(TimerScript)
+TORVANE_DEFINE_TYPE(TimerScript)
 
 }  // namespace torvane

@@ -108,6 +108,6 @@ void TriggerEvent::reflect(engine::TypeBuilder<TriggerEvent>& t) {
   t.op("DestroyMapMarker", &TriggerEvent::DestroyMapMarker);
 }
 
-TORVANE_REGISTER(TriggerEvent)
+TORVANE_DEFINE_TYPE(TriggerEvent)
 
 }  // namespace torvane

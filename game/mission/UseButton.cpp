@@ -25,6 +25,6 @@ void UseButton::reflect(engine::TypeBuilder<UseButton>& t) {
   t.field("lockImage", &UseButton::lockImage);
 }
 
-TORVANE_REGISTER(UseButton)
+TORVANE_DEFINE_TYPE(UseButton)
 
 }  // namespace torvane

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "TempContentDir.h"
+#include "TestComponents.h"
 #include "engine/Engine.h"
 #include "engine/anim/Animator.h"
 
@@ -23,7 +24,7 @@ class AnimEventProbe : public Behaviour {
     t.op("Creak", &AnimEventProbe::Creak).op("Knock", &AnimEventProbe::Knock);
   }
 };
-TORVANE_REGISTER(AnimEventProbe)
+TORVANE_DEFINE_TYPE(AnimEventProbe)
 
 // Pins the right hand to a point while enabled.
 class AnimHandPin : public Behaviour, public AnimatorIKListener {
@@ -35,7 +36,7 @@ class AnimHandPin : public Behaviour, public AnimatorIKListener {
     animator.SetIKPositionWeight(AvatarIKGoal::RightHand, 1);
   }
 };
-TORVANE_REGISTER(AnimHandPin)
+TORVANE_DEFINE_TYPE(AnimHandPin)
 
 std::vector<std::string>* g_stateLog = nullptr;
 
@@ -47,7 +48,16 @@ class AnimStateLogger : public StateMachineBehaviour {
   void onStateEnter(Animator&, const AnimatorStateInfo& s) override { g_stateLog->push_back(tag + " enter " + s.name); }
   void onStateExit(Animator&, const AnimatorStateInfo& s) override { g_stateLog->push_back(tag + " exit " + s.name); }
 };
-TORVANE_STATE_BEHAVIOUR(AnimStateLogger)
+
+}  // namespace animtest
+
+void enginetest::registerAnimatorTestTypes() {
+  TypeRegistry::instance().add<animtest::AnimEventProbe>();
+  TypeRegistry::instance().add<animtest::AnimHandPin>();
+  StateBehaviourTypes::add<animtest::AnimStateLogger>("AnimStateLogger");
+}
+
+namespace animtest {
 
 // Attached in code.
 struct ExitRecorder : StateMachineBehaviour {

@@ -38,6 +38,15 @@ void Quiet::reflect(engine::TypeBuilder<Quiet>& t) { t.op("Ping", &Quiet::Ping);
 }  // namespace enginetest
 
 namespace enginetest {
-TORVANE_REGISTER(Recorder)
-TORVANE_REGISTER(Quiet)
+TORVANE_DEFINE_TYPE(Recorder)
+TORVANE_DEFINE_TYPE(Quiet)
 }  // namespace enginetest
+
+namespace torvanetest {
+void registerTypes() {
+  engine::TypeRegistry::instance().add<enginetest::Recorder>();
+  engine::TypeRegistry::instance().add<enginetest::Quiet>();
+  enginetest::registerAnimatorTestTypes();
+  enginetest::registerUiTestTypes();
+}
+}  // namespace torvanetest

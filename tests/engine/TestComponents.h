@@ -8,6 +8,10 @@
 
 namespace enginetest {
 
+// The types of the tests' own that scenes, copies and controller files name, by test file.
+void registerAnimatorTestTypes();
+void registerUiTestTypes();
+
 // A shared journal of "object:callback" entries in the order they happened.
 std::vector<std::string>& journal();
 

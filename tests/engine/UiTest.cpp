@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "TempContentDir.h"
+#include "TestComponents.h"
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -31,7 +32,13 @@ class UiProbe : public Behaviour {
   void Record(std::string what) { g_calls.push_back(what); }
   static void reflect(TypeBuilder<UiProbe>& t) { t.op("Record", &UiProbe::Record); }
 };
-TORVANE_REGISTER(UiProbe)
+TORVANE_DEFINE_TYPE(UiProbe)
+
+}  // namespace uitest
+
+void enginetest::registerUiTestTypes() { TypeRegistry::instance().add<uitest::UiProbe>(); }
+
+namespace uitest {
 
 class UiTest : public ::testing::Test {
  protected:

@@ -74,6 +74,13 @@ std::vector<std::string> linesOf(const std::vector<std::string>& lines, const st
 }  // namespace worldtest
 
 namespace worldtest {
-TORVANE_REGISTER(ContactProbe)
-TORVANE_REGISTER(Walker)
+TORVANE_DEFINE_TYPE(ContactProbe)
+TORVANE_DEFINE_TYPE(Walker)
 }  // namespace worldtest
+
+namespace torvanetest {
+void registerTypes() {
+  engine::TypeRegistry::instance().add<worldtest::ContactProbe>();
+  engine::TypeRegistry::instance().add<worldtest::Walker>();
+}
+}  // namespace torvanetest

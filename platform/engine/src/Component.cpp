@@ -14,7 +14,7 @@ const TypeInfo& Component::staticType() {
   return info;
 }
 
-TORVANE_REGISTER(Behaviour)
+TORVANE_DEFINE_TYPE(Behaviour)
 
 Transform& Component::transform() const { return owner_->transform(); }
 Engine& Component::engine() const { return owner_->engine(); }

@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 
+#include "engine/EngineTypes.h"
 #include "engine/SceneBuilder.h"
 
 namespace fs = std::filesystem;
@@ -35,6 +37,12 @@ Engine::Engine(EngineOptions options)
       random_(options_.seed),
       assets_(contentDir_),
       templates_(contentDir_ + "/templates") {
+  // Every engine knows the engine's own types; the program adds those of its kits and its game.
+  static std::once_flag ownTypes;
+  std::call_once(ownTypes, [] {
+    registerEngineTypes(TypeRegistry::instance());
+    registerWorldTypes(TypeRegistry::instance());
+  });
   log_.setEcho(options_.echoLog);
   if (!options_.dataDir.empty()) app_.setPersistentDataPath(options_.dataDir);
   previous_ = g_current;

@@ -19,15 +19,20 @@ TypeRegistry& TypeRegistry::instance() {
 
 const TypeInfo* TypeRegistry::find(std::string_view name) const {
   auto it = types_.find(name);
-  if (it != types_.end()) return it->second.get();
+  if (it != types_.end()) return it->second;
   if (name == "Component") return &Component::staticType();
   return nullptr;
 }
 
 std::vector<const TypeInfo*> TypeRegistry::all() const {
   std::vector<const TypeInfo*> out;
-  for (auto& [name, info] : types_) out.push_back(info.get());
+  for (auto& [name, info] : types_) out.push_back(info);
   return out;
+}
+
+void TypeRegistry::add(const TypeInfo& type) {
+  auto [it, added] = types_.emplace(type.name, &type);
+  if (!added && it->second != &type) throw std::logic_error("two component types are called " + type.name);
 }
 
 bool TypeInfo::isA(const TypeInfo& other) const {

@@ -69,6 +69,6 @@ void BulletCamera::finish() {
   if (hooks.bulletCameraEnded) hooks.bulletCameraEnded(*this);
 }
 
-TORVANE_REGISTER(BulletCamera)
+TORVANE_DEFINE_TYPE(BulletCamera)
 
 }  // namespace shooter

@@ -51,6 +51,6 @@ void BulletDecal::showAlpha() {
   if (auto* renderer = getComponent<engine::MeshRenderer>()) renderer->color.a = alpha;
 }
 
-TORVANE_REGISTER(BulletDecal)
+TORVANE_DEFINE_TYPE(BulletDecal)
 
 }  // namespace shooter

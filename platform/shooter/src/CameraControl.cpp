@@ -53,6 +53,6 @@ void CameraControl::lateUpdate() {
   transform().setLocalEulerAngles({-kickPitch, 0, deathRoll * sunk_});
 }
 
-TORVANE_REGISTER(CameraControl)
+TORVANE_DEFINE_TYPE(CameraControl)
 
 }  // namespace shooter

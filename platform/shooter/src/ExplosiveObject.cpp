@@ -56,6 +56,6 @@ void ExplosiveObject::onTriggerEnter(engine::Collider& other) {
   invoke("Detonate", touchDelay);
 }
 
-TORVANE_REGISTER(ExplosiveObject)
+TORVANE_DEFINE_TYPE(ExplosiveObject)
 
 }  // namespace shooter

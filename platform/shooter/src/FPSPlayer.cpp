@@ -179,6 +179,6 @@ void FPSPlayer::offer(GameObject* item) {
   }
 }
 
-TORVANE_REGISTER(FPSPlayer)
+TORVANE_DEFINE_TYPE(FPSPlayer)
 
 }  // namespace shooter

@@ -32,6 +32,6 @@ void Grenade::Detonate() {
   engine().destroy(gameObject());
 }
 
-TORVANE_REGISTER(Grenade)
+TORVANE_DEFINE_TYPE(Grenade)
 
 }  // namespace shooter

@@ -27,6 +27,6 @@ void HealthPickup::onTriggerEnter(engine::Collider& other) {
   engine().destroy(gameObject());
 }
 
-TORVANE_REGISTER(HealthPickup)
+TORVANE_DEFINE_TYPE(HealthPickup)
 
 }  // namespace shooter

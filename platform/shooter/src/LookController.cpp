@@ -71,6 +71,6 @@ void LookController::apply() {
   }
 }
 
-TORVANE_REGISTER(LookController)
+TORVANE_DEFINE_TYPE(LookController)
 
 }  // namespace shooter

@@ -20,6 +20,6 @@ NPCDamage* NPCBodyPart::damage() const {
   return gameObject().getComponentInParent<NPCDamage>();
 }
 
-TORVANE_REGISTER(NPCBodyPart)
+TORVANE_DEFINE_TYPE(NPCBodyPart)
 
 }  // namespace shooter

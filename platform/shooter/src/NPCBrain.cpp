@@ -253,6 +253,6 @@ void NPCBrain::stopForDeath() {
   setEnabled(false);
 }
 
-TORVANE_REGISTER(NPCBrain)
+TORVANE_DEFINE_TYPE(NPCBrain)
 
 }  // namespace shooter

@@ -87,6 +87,6 @@ void NPCDamage::dropWeapon() {
   if (hooks.droppedWeaponExpires) hooks.droppedWeaponExpires(*pickup, droppedWeaponSeconds);
 }
 
-TORVANE_REGISTER(NPCDamage)
+TORVANE_DEFINE_TYPE(NPCDamage)
 
 }  // namespace shooter

@@ -44,6 +44,6 @@ void ObjectPool::release(GameObject& object) {
   object.setActive(false);
 }
 
-TORVANE_REGISTER(ObjectPool)
+TORVANE_DEFINE_TYPE(ObjectPool)
 
 }  // namespace shooter

@@ -103,6 +103,6 @@ bool PlayerMovement::headRoomToStand() const {
   return !hit;
 }
 
-TORVANE_REGISTER(PlayerMovement)
+TORVANE_DEFINE_TYPE(PlayerMovement)
 
 }  // namespace shooter

@@ -269,6 +269,6 @@ bool PlayerWeapons::autoFireWanted(const WeaponBehaviour& weapon) const {
   return damage && !damage->dead;
 }
 
-TORVANE_REGISTER(PlayerWeapons)
+TORVANE_DEFINE_TYPE(PlayerWeapons)
 
 }  // namespace shooter

@@ -115,6 +115,6 @@ void Projectile::PickUpItem() {
   engine().destroy(gameObject());
 }
 
-TORVANE_REGISTER(Projectile)
+TORVANE_DEFINE_TYPE(Projectile)
 
 }  // namespace shooter

@@ -16,6 +16,6 @@ int WaypointGroup::next(int index, int& direction) const {
   return index + direction;
 }
 
-TORVANE_REGISTER(WaypointGroup)
+TORVANE_DEFINE_TYPE(WaypointGroup)
 
 }  // namespace shooter

@@ -254,6 +254,6 @@ void WeaponBehaviour::throwProjectile() {
   if (hooks.projectileLaunched) hooks.projectileLaunched(*this, ammo);
 }
 
-TORVANE_REGISTER(WeaponBehaviour)
+TORVANE_DEFINE_TYPE(WeaponBehaviour)
 
 }  // namespace shooter

@@ -23,6 +23,6 @@ void TouchButton::reflect(engine::TypeBuilder<TouchButton>& t) {
   t.field("sprite", &TouchButton::sprite);
 }
 
-TORVANE_REGISTER(TouchButton)
+TORVANE_DEFINE_TYPE(TouchButton)
 
 }  // namespace touch

@@ -84,6 +84,6 @@ void TouchControls::reflect(engine::TypeBuilder<TouchControls>& t) {
   t.op("HideTouchControls", &TouchControls::HideTouchControls);
 }
 
-TORVANE_REGISTER(TouchControls)
+TORVANE_DEFINE_TYPE(TouchControls)
 
 }  // namespace touch

@@ -17,7 +17,8 @@ class Collider;
 struct Collision;
 struct TypeInfo;
 
-// Declares a component class to the reflection registry; pair with TORVANE_REGISTER in the source.
+// Declares a component class to the reflection registry; pair it with TORVANE_DEFINE_TYPE(Type) in
+// the source file, and add the type to its folder's registerXTypes list (`registry.add<Type>()`).
 #define TORVANE_COMPONENT(Type, BaseType)                                   \
  public:                                                                    \
   using Base = BaseType;                                                    \
@@ -125,27 +126,39 @@ class Behaviour : public Component {
 
 namespace engine {
 
+// The description of a component type: its base, factory, callbacks, fields and operations.
 template <class T>
-const TypeInfo& TypeRegistry::define(const char* name) {
-  auto info = std::make_unique<TypeInfo>();
-  info->name = name;
-  info->fields.name = name;
-  if constexpr (!std::is_void_v<typename T::Base>) info->base = &T::Base::staticType();
+TypeInfo describeType(const char* name) {
+  TypeInfo info;
+  info.name = name;
+  info.fields.name = name;
+  if constexpr (!std::is_void_v<typename T::Base>) info.base = &T::Base::staticType();
   if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
-    info->factory = [] { return std::unique_ptr<Component>(new T()); };
+    info.factory = [] { return std::unique_ptr<Component>(new T()); };
   using B = Component;
-  info->callbacks.update = !std::is_same_v<decltype(&T::update), decltype(&B::update)>;
-  info->callbacks.fixedUpdate = !std::is_same_v<decltype(&T::fixedUpdate), decltype(&B::fixedUpdate)>;
-  info->callbacks.lateUpdate = !std::is_same_v<decltype(&T::lateUpdate), decltype(&B::lateUpdate)>;
-  info->callbacks.start = !std::is_same_v<decltype(&T::start), decltype(&B::start)>;
+  info.callbacks.update = !std::is_same_v<decltype(&T::update), decltype(&B::update)>;
+  info.callbacks.fixedUpdate = !std::is_same_v<decltype(&T::fixedUpdate), decltype(&B::fixedUpdate)>;
+  info.callbacks.lateUpdate = !std::is_same_v<decltype(&T::lateUpdate), decltype(&B::lateUpdate)>;
+  info.callbacks.start = !std::is_same_v<decltype(&T::start), decltype(&B::start)>;
   if constexpr (HasTypeReflect<T>) {
-    TypeBuilder<T> builder(*info);
+    TypeBuilder<T> builder(info);
     T::reflect(builder);
   }
-  const TypeInfo& ref = *info;
-  types_[info->name] = std::move(info);
-  return ref;
+  return info;
 }
+
+// Defines a component type's description, built once on first use; put it in the type's source
+// file. The type becomes known by name only once its folder's registerXTypes adds it.
+#define TORVANE_DEFINE_TYPE(Type)                                                     \
+  const ::engine::TypeInfo& Type::staticType() {                                      \
+    static const ::engine::TypeInfo info = ::engine::describeType<Type>(#Type);       \
+    return info;                                                                      \
+  }
+
+// Types used to register themselves from a static initialiser; the registration lists replaced it.
+#define TORVANE_REGISTER(Type)                                                                            \
+  static_assert(false, "TORVANE_REGISTER(" #Type ") is gone: write TORVANE_DEFINE_TYPE(" #Type ") and add " \
+                       "registry.add<" #Type ">() to the registerXTypes function of the type's folder")
 
 }  // namespace engine
 

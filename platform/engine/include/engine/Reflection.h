@@ -109,16 +109,24 @@ struct TypeInfo {
   std::vector<const FieldInfo*> allFields() const;  // base fields first
 };
 
+// The component types that scene files, event lists, buttons and the driver may name. Each library
+// (and each folder of the game) lists its types in one `registerXTypes(TypeRegistry&)` function,
+// which the program calls before it creates an engine; nothing registers itself at start-up.
 class TypeRegistry {
  public:
   static TypeRegistry& instance();
   const TypeInfo* find(std::string_view name) const;
   std::vector<const TypeInfo*> all() const;
+  // Makes a type known by its name. Adding a type again does nothing; another type under a name
+  // already taken is a programming error (std::logic_error).
   template <class T>
-  const TypeInfo& define(const char* name);
+  void add() {
+    add(T::staticType());
+  }
+  void add(const TypeInfo& type);
 
  private:
-  std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> types_;
+  std::map<std::string, const TypeInfo*, std::less<>> types_;
 };
 
 template <class T>
@@ -438,14 +446,5 @@ class TypeBuilder : public RecordBuilder<T> {
 template <class T>
 concept HasTypeReflect = requires(TypeBuilder<T>& b) { T::reflect(b); };
 
-// Registers a component type; put it in the type's source file.
-#define TORVANE_REGISTER(Type)                                                     \
-  const ::engine::TypeInfo& Type::staticType() {                                   \
-    static const ::engine::TypeInfo& info = ::engine::TypeRegistry::instance().define<Type>(#Type); \
-    return info;                                                                   \
-  }                                                                                \
-  namespace {                                                                      \
-  [[maybe_unused]] const ::engine::TypeInfo& torvaneRegistered_##Type = Type::staticType(); \
-  }
 
 }  // namespace engine

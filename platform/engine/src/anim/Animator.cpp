@@ -6,7 +6,7 @@
 
 namespace engine {
 
-TORVANE_REGISTER(Animator)
+TORVANE_DEFINE_TYPE(Animator)
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 namespace engine {
 
-TORVANE_REGISTER(AudioListener)
+TORVANE_DEFINE_TYPE(AudioListener)
 
 float AudioListener::volume(Engine& engine) { return AudioSystem::of(engine).listenerVolume(); }
 void AudioListener::setVolume(Engine& engine, float volume) { AudioSystem::of(engine).setListenerVolume(volume); }

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-TORVANE_REGISTER(AudioSource)
+TORVANE_DEFINE_TYPE(AudioSource)
 
 namespace {
 constexpr float kVolumeEpsilon = 1e-4f;

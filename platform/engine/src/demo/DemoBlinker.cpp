@@ -15,6 +15,6 @@ void DemoBlinker::reflect(TypeBuilder<DemoBlinker>& t) {
   t.op("Flip", &DemoBlinker::Flip);
 }
 
-TORVANE_REGISTER(DemoBlinker)
+TORVANE_DEFINE_TYPE(DemoBlinker)
 
 }  // namespace engine

@@ -13,6 +13,6 @@ void DemoCounter::reflect(TypeBuilder<DemoCounter>& t) {
   t.op("Press", &DemoCounter::Press);
 }
 
-TORVANE_REGISTER(DemoCounter)
+TORVANE_DEFINE_TYPE(DemoCounter)
 
 }  // namespace engine

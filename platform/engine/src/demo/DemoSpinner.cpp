@@ -27,6 +27,6 @@ void DemoSpinner::reflect(TypeBuilder<DemoSpinner>& t) {
   t.field("pulses", &DemoSpinner::pulses);
 }
 
-TORVANE_REGISTER(DemoSpinner)
+TORVANE_DEFINE_TYPE(DemoSpinner)
 
 }  // namespace engine

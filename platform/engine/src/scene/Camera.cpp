@@ -7,7 +7,7 @@
 
 namespace engine {
 
-TORVANE_REGISTER(Camera)
+TORVANE_DEFINE_TYPE(Camera)
 
 void Camera::reflect(TypeBuilder<Camera>& t) {
   t.field("fieldOfView", &Camera::fieldOfView)

@@ -2,7 +2,7 @@
 
 namespace engine {
 
-TORVANE_REGISTER(Light)
+TORVANE_DEFINE_TYPE(Light)
 
 void Light::reflect(TypeBuilder<Light>& t) {
   t.field("type", &Light::lightType)

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-TORVANE_REGISTER(LineRenderer)
+TORVANE_DEFINE_TYPE(LineRenderer)
 
 void LineRenderer::reflect(TypeBuilder<LineRenderer>& t) {
   t.field("positions", &LineRenderer::positions)

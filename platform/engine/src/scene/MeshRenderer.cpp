@@ -7,7 +7,7 @@
 
 namespace engine {
 
-TORVANE_REGISTER(MeshRenderer)
+TORVANE_DEFINE_TYPE(MeshRenderer)
 
 void MeshRenderer::reflect(TypeBuilder<MeshRenderer>& t) {
   t.field("mesh", &MeshRenderer::mesh)

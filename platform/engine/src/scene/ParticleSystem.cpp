@@ -8,7 +8,7 @@
 
 namespace engine {
 
-TORVANE_REGISTER(ParticleSystem)
+TORVANE_DEFINE_TYPE(ParticleSystem)
 
 namespace {
 constexpr float kGravity = 9.81f;

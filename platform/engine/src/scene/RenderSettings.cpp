@@ -4,7 +4,7 @@
 
 namespace engine {
 
-TORVANE_REGISTER(RenderSettings)
+TORVANE_DEFINE_TYPE(RenderSettings)
 
 namespace {
 constexpr std::string_view kRotation = "_Rotation";

@@ -2,7 +2,7 @@
 
 namespace engine {
 
-TORVANE_REGISTER(Button)
+TORVANE_DEFINE_TYPE(Button)
 
 void Button::reflect(TypeBuilder<Button>& t) { t.field("onClick", &Button::onClick); }
 

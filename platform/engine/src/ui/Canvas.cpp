@@ -8,7 +8,7 @@
 
 namespace engine {
 
-TORVANE_REGISTER(Canvas)
+TORVANE_DEFINE_TYPE(Canvas)
 
 void Canvas::reflect(TypeBuilder<Canvas>& t) {
   t.field("sortOrder", &Canvas::sortOrder)

@@ -2,7 +2,7 @@
 
 namespace engine {
 
-TORVANE_REGISTER(EventTrigger)
+TORVANE_DEFINE_TYPE(EventTrigger)
 
 void EventTrigger::reflect(TypeBuilder<EventTrigger>& t) {
   t.field("pointerDown", &EventTrigger::pointerDown)

@@ -5,7 +5,7 @@
 
 namespace engine {
 
-TORVANE_REGISTER(Graphic)
+TORVANE_DEFINE_TYPE(Graphic)
 
 void Graphic::reflect(TypeBuilder<Graphic>& t) {
   t.field("color", &Graphic::color).field("raycastTarget", &Graphic::raycastTarget);

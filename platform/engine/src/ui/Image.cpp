@@ -4,7 +4,7 @@
 
 namespace engine {
 
-TORVANE_REGISTER(Image)
+TORVANE_DEFINE_TYPE(Image)
 
 void Image::reflect(TypeBuilder<Image>& t) {
   t.field("sprite", &Image::sprite)

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-TORVANE_REGISTER(InputField)
+TORVANE_DEFINE_TYPE(InputField)
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-TORVANE_REGISTER(RectTransform)
+TORVANE_DEFINE_TYPE(RectTransform)
 
 void RectTransform::reflect(TypeBuilder<RectTransform>& t) {
   t.field("anchorMin", &RectTransform::anchorMin)

@@ -5,7 +5,7 @@
 
 namespace engine {
 
-TORVANE_REGISTER(Selectable)
+TORVANE_DEFINE_TYPE(Selectable)
 
 void Selectable::reflect(TypeBuilder<Selectable>& t) {
   t.field("interactable", &Selectable::interactable)

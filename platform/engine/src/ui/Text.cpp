@@ -4,7 +4,7 @@
 
 namespace engine {
 
-TORVANE_REGISTER(Text)
+TORVANE_DEFINE_TYPE(Text)
 
 Text::Text() {
   raycastTarget = false;  // texts on buttons must not take the button's clicks

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-TORVANE_REGISTER(Toggle)
+TORVANE_DEFINE_TYPE(Toggle)
 
 void Toggle::reflect(TypeBuilder<Toggle>& t) {
   t.field("isOn", &Toggle::isOn).field("graphic", &Toggle::graphic).field("onValueChanged", &Toggle::onValueChanged);

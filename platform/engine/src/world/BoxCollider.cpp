@@ -2,7 +2,7 @@
 
 namespace engine {
 
-TORVANE_REGISTER(BoxCollider)
+TORVANE_DEFINE_TYPE(BoxCollider)
 
 namespace {
 // Flat boxes are common floors and walls: a side of size 0 still collides, as a thin slab.

@@ -5,7 +5,7 @@
 
 namespace engine {
 
-TORVANE_REGISTER(CapsuleCollider)
+TORVANE_DEFINE_TYPE(CapsuleCollider)
 
 void CapsuleCollider::reflect(TypeBuilder<CapsuleCollider>& t) {
   t.field("radius", &CapsuleCollider::radius)

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-TORVANE_REGISTER(CharacterController)
+TORVANE_DEFINE_TYPE(CharacterController)
 
 void CharacterController::reflect(TypeBuilder<CharacterController>& t) {
   t.field("radius", &CharacterController::radius)

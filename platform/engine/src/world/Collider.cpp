@@ -5,7 +5,7 @@
 
 namespace engine {
 
-TORVANE_REGISTER(Collider)
+TORVANE_DEFINE_TYPE(Collider)
 
 void Collider::reflect(TypeBuilder<Collider>& t) {
   t.field("isTrigger", &Collider::isTrigger).field("center", &Collider::center).field("walkable", &Collider::walkable);

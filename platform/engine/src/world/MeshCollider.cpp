@@ -6,7 +6,7 @@
 
 namespace engine {
 
-TORVANE_REGISTER(MeshCollider)
+TORVANE_DEFINE_TYPE(MeshCollider)
 
 void MeshCollider::reflect(TypeBuilder<MeshCollider>& t) { t.field("mesh", &MeshCollider::mesh); }
 

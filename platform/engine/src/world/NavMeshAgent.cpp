@@ -5,7 +5,7 @@
 
 namespace engine {
 
-TORVANE_REGISTER(NavMeshAgent)
+TORVANE_DEFINE_TYPE(NavMeshAgent)
 
 void NavMeshAgent::reflect(TypeBuilder<NavMeshAgent>& t) {
   t.field("speed", &NavMeshAgent::speed)

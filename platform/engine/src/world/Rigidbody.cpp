@@ -5,7 +5,7 @@
 
 namespace engine {
 
-TORVANE_REGISTER(Rigidbody)
+TORVANE_DEFINE_TYPE(Rigidbody)
 
 void Rigidbody::reflect(TypeBuilder<Rigidbody>& t) {
   t.field("mass", &Rigidbody::mass)

@@ -5,7 +5,7 @@
 
 namespace engine {
 
-TORVANE_REGISTER(SphereCollider)
+TORVANE_DEFINE_TYPE(SphereCollider)
 
 void SphereCollider::reflect(TypeBuilder<SphereCollider>& t) { t.field("radius", &SphereCollider::radius); }
 

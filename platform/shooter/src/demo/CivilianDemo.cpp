@@ -18,6 +18,6 @@ void CivilianDemo::ApplyDamage(int damage, const std::string& attackerTag) {
   }
 }
 
-TORVANE_REGISTER(CivilianDemo)
+TORVANE_DEFINE_TYPE(CivilianDemo)
 
 }  // namespace shooter

@@ -76,6 +76,6 @@ void RangeDemoHooks::onDestroy() {
   if (auto* hooks = engine().findService<Hooks>()) hooks->reset();
 }
 
-TORVANE_REGISTER(RangeDemoHooks)
+TORVANE_DEFINE_TYPE(RangeDemoHooks)
 
 }  // namespace shooter

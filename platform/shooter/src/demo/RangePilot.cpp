@@ -114,6 +114,6 @@ engine::Routine RangePilot::defend() {
   }
 }
 
-TORVANE_REGISTER(RangePilot)
+TORVANE_DEFINE_TYPE(RangePilot)
 
 }  // namespace shooter

@@ -23,6 +23,6 @@ void RangeTargetDemo::Raise() {
   transform().setLocalEulerAngles({0, transform().localEulerAngles().y, 0});
 }
 
-TORVANE_REGISTER(RangeTargetDemo)
+TORVANE_DEFINE_TYPE(RangeTargetDemo)
 
 }  // namespace shooter

@@ -19,6 +19,6 @@ void RicochetDemo::Ricochet() {
   playSoundAt(engine(), sound, transform().position(), SoundSettings{1.0f});
 }
 
-TORVANE_REGISTER(RicochetDemo)
+TORVANE_DEFINE_TYPE(RicochetDemo)
 
 }  // namespace shooter

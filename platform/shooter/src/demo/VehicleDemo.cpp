@@ -24,6 +24,6 @@ void VehicleDemo::Damage(int damage) {
   health -= static_cast<float>(damage);
 }
 
-TORVANE_REGISTER(VehicleDemo)
+TORVANE_DEFINE_TYPE(VehicleDemo)
 
 }  // namespace shooter

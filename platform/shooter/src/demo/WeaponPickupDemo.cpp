@@ -39,6 +39,6 @@ void WeaponPickupDemo::PickUpItem() {
 
 void WeaponPickupDemo::DestroyWeapon(float waitSeconds) { engine().destroy(gameObject(), waitSeconds); }
 
-TORVANE_REGISTER(WeaponPickupDemo)
+TORVANE_DEFINE_TYPE(WeaponPickupDemo)
 
 }  // namespace shooter

@@ -7,6 +7,6 @@ void WindHolderDemo::reflect(engine::TypeBuilder<WindHolderDemo>& t) {
   t.field("force", &WindHolderDemo::force);
 }
 
-TORVANE_REGISTER(WindHolderDemo)
+TORVANE_DEFINE_TYPE(WindHolderDemo)
 
 }  // namespace shooter

@@ -1,0 +1,40 @@
+#include "GameTypes.h"
+
+#include "engine/Component.h"
+#include "mission/GamePlay.h"
+#include "mission/GameOver.h"
+#include "mission/BombTimer.h"
+#include "mission/CameraShake.h"
+#include "mission/ExtractionPoint.h"
+#include "mission/ItemUnlockNotification.h"
+#include "mission/LeaderBoard.h"
+#include "mission/LevelAmmoSupply.h"
+#include "mission/ModelInventory.h"
+#include "mission/PlayerTriggerEvents.h"
+#include "mission/RewardBox.h"
+#include "mission/RewardPopUp.h"
+#include "mission/TimerScript.h"
+#include "mission/TriggerEvent.h"
+#include "mission/UseButton.h"
+
+namespace torvane {
+
+void registerMissionTypes(engine::TypeRegistry& r) {
+  r.add<GamePlay>();
+  r.add<GameOver>();
+  r.add<BombTimer>();
+  r.add<CameraShake>();
+  r.add<ExtractionPoint>();
+  r.add<ItemUnlockNotification>();
+  r.add<LeaderBoard>();
+  r.add<LevelAmmoSupply>();
+  r.add<ModelInventory>();
+  r.add<PlayerTriggerEvents>();
+  r.add<RewardBox>();
+  r.add<RewardPopUp>();
+  r.add<TimerScript>();
+  r.add<TriggerEvent>();
+  r.add<UseButton>();
+}
+
+}  // namespace torvane

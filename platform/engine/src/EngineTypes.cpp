@@ -1,0 +1,57 @@
+#include "engine/EngineTypes.h"
+
+#include "engine/Component.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/demo/DemoBlinker.h"
+#include "engine/demo/DemoCounter.h"
+#include "engine/demo/DemoSpinner.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Decal.h"
+#include "engine/scene/Light.h"
+#include "engine/scene/LineRenderer.h"
+#include "engine/scene/MeshRenderer.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/RenderSettings.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+
+namespace engine {
+
+void registerEngineTypes(TypeRegistry& r) {
+  r.add<Behaviour>();
+  r.add<Animator>();
+  r.add<AudioListener>();
+  r.add<AudioSource>();
+  r.add<Camera>();
+  r.add<Decal>();
+  r.add<Light>();
+  r.add<LineRenderer>();
+  r.add<MeshRenderer>();
+  r.add<ParticleSystem>();
+  r.add<RenderSettings>();
+  r.add<Button>();
+  r.add<Canvas>();
+  r.add<EventTrigger>();
+  r.add<Graphic>();
+  r.add<Image>();
+  r.add<InputField>();
+  r.add<RectTransform>();
+  r.add<Selectable>();
+  r.add<Text>();
+  r.add<Toggle>();
+  r.add<DemoBlinker>();
+  r.add<DemoCounter>();
+  r.add<DemoSpinner>();
+}
+
+}  // namespace engine

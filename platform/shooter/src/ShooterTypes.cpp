@@ -1,0 +1,60 @@
+#include "shooter/ShooterTypes.h"
+
+#include "engine/Component.h"
+#include "shooter/BulletCamera.h"
+#include "shooter/BulletDecal.h"
+#include "shooter/CameraControl.h"
+#include "shooter/ExplosiveObject.h"
+#include "shooter/FPSPlayer.h"
+#include "shooter/Grenade.h"
+#include "shooter/HealthPickup.h"
+#include "shooter/LookController.h"
+#include "shooter/NPCBodyPart.h"
+#include "shooter/NPCBrain.h"
+#include "shooter/NPCDamage.h"
+#include "shooter/ObjectPool.h"
+#include "shooter/PlayerMovement.h"
+#include "shooter/PlayerWeapons.h"
+#include "shooter/Projectile.h"
+#include "shooter/WaypointGroup.h"
+#include "shooter/WeaponBehaviour.h"
+#include "shooter/demo/CivilianDemo.h"
+#include "shooter/demo/RangeDemoHooks.h"
+#include "shooter/demo/RangePilot.h"
+#include "shooter/demo/RangeTargetDemo.h"
+#include "shooter/demo/RicochetDemo.h"
+#include "shooter/demo/VehicleDemo.h"
+#include "shooter/demo/WeaponPickupDemo.h"
+#include "shooter/demo/WindHolderDemo.h"
+
+namespace shooter {
+
+void registerShooterTypes(engine::TypeRegistry& r) {
+  r.add<BulletCamera>();
+  r.add<BulletDecal>();
+  r.add<CameraControl>();
+  r.add<ExplosiveObject>();
+  r.add<FPSPlayer>();
+  r.add<Grenade>();
+  r.add<HealthPickup>();
+  r.add<LookController>();
+  r.add<NPCBodyPart>();
+  r.add<NPCBrain>();
+  r.add<NPCDamage>();
+  r.add<ObjectPool>();
+  r.add<PlayerMovement>();
+  r.add<PlayerWeapons>();
+  r.add<Projectile>();
+  r.add<WaypointGroup>();
+  r.add<WeaponBehaviour>();
+  r.add<CivilianDemo>();
+  r.add<RangeDemoHooks>();
+  r.add<RangePilot>();
+  r.add<RangeTargetDemo>();
+  r.add<RicochetDemo>();
+  r.add<VehicleDemo>();
+  r.add<WeaponPickupDemo>();
+  r.add<WindHolderDemo>();
+}
+
+}  // namespace shooter

@@ -1,0 +1,7 @@
+#include "tween/TweenTypes.h"
+
+namespace tween {
+
+void registerTweenTypes(engine::TypeRegistry&) {}
+
+}  // namespace tween
