@@ -1,0 +1,3 @@
+#include <SDL.h>
+#include "mission/GamePlay.h"
+#include "render/Window.h"

@@ -1,0 +1,2 @@
+#include "render/Window.h"
+#include "GameTypes.h"
