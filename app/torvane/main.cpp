@@ -11,7 +11,7 @@
 #include "Options.h"
 #include "engine/Driver.h"
 #include "engine/Engine.h"
-#include "mission/GamePlay.h"
+#include "core/Session.h"
 #if TORVANE_WINDOWED_BUILD
 #include "Windowed.h"
 #endif
@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
   engine.application().setPlatform(headless ? engine::RuntimePlatform::LinuxHeadless : engine::RuntimePlatform::LinuxPlayer);
   engine.application().setLaunchURLs(!headless);
   // Until the menus choose levels, --level picks the gameplay scene's test level.
-  if (options.level) torvane::GamePlay::commandLineLevel = *options.level;
+  if (options.level) torvane::Session::of(engine).commandLineLevel = *options.level;
   if (!engine.loadSceneNow(startupScene(options, engine))) return 1;
   if (options.drive) return runDriver(engine);
   if (headless) return runHeadless(engine, options);

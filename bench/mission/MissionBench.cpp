@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "GameTypes.h"
+#include "core/Session.h"
 #include "engine/Engine.h"
 #include "mission/GamePlay.h"
 
@@ -33,7 +34,7 @@ std::unique_ptr<engine::Engine> gameEngine(const DataDir& dir) {
 void BM_LoadGameplayScene(benchmark::State& state) {
   DataDir dir;
   auto e = gameEngine(dir);
-  torvane::GamePlay::commandLineLevel = 1;
+  torvane::Session::of(*e).commandLineLevel = 1;
   for (auto _ : state)
     if (!e->loadSceneNow("GameplayScene")) state.SkipWithError("the gameplay scene was refused");
 }
@@ -44,7 +45,7 @@ BENCHMARK(BM_LoadGameplayScene)->Unit(benchmark::kMillisecond)->Repetitions(5)->
 void BM_FrameInPlay(benchmark::State& state) {
   DataDir dir;
   auto e = gameEngine(dir);
-  torvane::GamePlay::commandLineLevel = static_cast<int>(state.range(0));
+  torvane::Session::of(*e).commandLineLevel = static_cast<int>(state.range(0));
   if (!e->loadSceneNow("GameplayScene")) return state.SkipWithError("the gameplay scene was refused");
   e->runFrames(4 * 60);
   torvane::GamePlay::instance->HideStartInstructionPanel();

@@ -1,10 +1,13 @@
 #include "ads/GoogleAdMobController.h"
 
+#include "core/Session.h"
+
 namespace torvane {
 
-engine::Ref<GoogleAdMobController> GoogleAdMobController::instance;
+engine::Ref<GoogleAdMobController>& GoogleAdMobController::instance() { return Session::current().adController; }
 
 void GoogleAdMobController::awake() {
+  engine::Ref<GoogleAdMobController>& instance = Session::of(engine()).adController;
   if (instance && instance.get() != this) {
     // A copy that came with a reloaded scene: the first controller stays the only one.
     engine().destroy(gameObject());

@@ -8,7 +8,8 @@ namespace torvane {
 class GoogleAdMobController : public engine::Behaviour {
   TORVANE_COMPONENT(GoogleAdMobController, engine::Behaviour)
  public:
-  static engine::Ref<GoogleAdMobController> instance;
+  // The run's one controller (kept in the session); reads as gone until it is created.
+  static engine::Ref<GoogleAdMobController>& instance();
   bool isInternet = false;  // a network path existed at the last measurement
 
   // Ad state the advertising network reports; loads complete asynchronously.

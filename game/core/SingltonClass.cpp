@@ -2,6 +2,7 @@
 
 #include "core/GameDataJson.h"
 #include "core/SaveLoadManager.h"
+#include "core/Session.h"
 
 namespace engine {
 
@@ -30,11 +31,12 @@ struct Codec<std::shared_ptr<torvane::GameData>> {
 
 namespace torvane {
 
-engine::Ref<SingltonClass> SingltonClass::Instance;
+engine::Ref<SingltonClass>& SingltonClass::Instance() { return Session::current().progressHolder; }
 
 void SingltonClass::awake() {
-  if (!Instance) {
-    Instance.reset(this);
+  engine::Ref<SingltonClass>& holder = Session::of(engine()).progressHolder;
+  if (!holder) {
+    holder.reset(this);
     gameObject().dontDestroyOnLoad();
   }
   data = std::make_shared<GameData>();

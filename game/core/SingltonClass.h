@@ -1,7 +1,7 @@
 #pragma once
 // The process-wide holder of the progress record. The first holder created in a run becomes
-// `Instance` and survives scene loads; every part of the game reads and changes
-// `SingltonClass::Instance->data` in place and saves it at once.
+// `Instance` (kept in the session) and survives scene loads; every part of the game reads and
+// changes `SingltonClass::Instance()->data` in place and saves it at once.
 #include <memory>
 
 #include "core/GameData.h"
@@ -12,7 +12,8 @@ namespace torvane {
 class SingltonClass : public engine::Behaviour {
   TORVANE_COMPONENT(SingltonClass, engine::Behaviour)
  public:
-  static engine::Ref<SingltonClass> Instance;
+  // The run's holder; reads as gone until the first one is created.
+  static engine::Ref<SingltonClass>& Instance();
   std::shared_ptr<GameData> data = std::make_shared<GameData>();
 
   void awake() override;

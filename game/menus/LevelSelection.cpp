@@ -1,11 +1,22 @@
 #include "menus/LevelSelection.h"
 
+#include "core/Session.h"
+
 namespace torvane {
 
-engine::Retained<LevelSelection> LevelSelection::instance;
+LevelSelection::CrossScene& LevelSelection::instance() {
+  auto& latest = Session::current().levelSelection;
+  if (!latest) throw engine::NullReference("no level selection has been made in this run");
+  return *latest;
+}
+
+bool LevelSelection::hasInstance() { return Session::current().levelSelection.has_value(); }
+
+void LevelSelection::SetLevelSelectionInstance() {
+  Session::of(engine()).levelSelection = CrossScene{engine::Ref<LevelSelection>(this), 1, totalLevels};
+}
 
 void LevelSelection::reflect(engine::TypeBuilder<LevelSelection>& t) {
-  t.field("CurrentLevel", &LevelSelection::CurrentLevel);
   t.field("totalLevels", &LevelSelection::totalLevels);
   t.op("SetLevelSelectionInstance", &LevelSelection::SetLevelSelectionInstance);
 }

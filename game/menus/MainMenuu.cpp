@@ -1,17 +1,25 @@
 #include "menus/MainMenuu.h"
 
+#include "core/Session.h"
 #include "core/SingltonClass.h"
 
 namespace torvane {
 
-engine::Retained<MainMenuu> MainMenuu::Instance;
-MainMenuu::GameMode MainMenuu::gameMode = MainMenuu::GameMode::Campaign;
+MainMenuu::CrossScene& MainMenuu::Instance() {
+  auto& latest = Session::current().mainMenu;
+  if (!latest) throw engine::NullReference("no main menu has been created in this run");
+  return *latest;
+}
 
-int MainMenuu::WeaponSelection::CurrentWeaponID() const { return SingltonClass::Instance->data->selectedCar; }
+bool MainMenuu::hasInstance() { return Session::current().mainMenu.has_value(); }
+
+MainMenuu::GameMode& MainMenuu::gameMode() { return Session::current().gameMode; }
+
+int MainMenuu::WeaponSelection::CurrentWeaponID() const { return SingltonClass::Instance()->data->selectedCar; }
 
 std::vector<int> MainMenuu::WeaponSelection::GetUnlockedWeaponsList() const {
   std::vector<int> owned;
-  const auto& cars = SingltonClass::Instance->data->carData;
+  const auto& cars = SingltonClass::Instance()->data->carData;
   for (std::size_t i = 0; i < cars.size(); ++i)
     if (cars[i] && cars[i]->unlocked) owned.push_back(static_cast<int>(i));
   return owned;
@@ -32,8 +40,9 @@ void MainMenuu::WeaponSelection::reflect(engine::RecordBuilder<WeaponSelection>&
 void MainMenuu::awake() { SetMainMenuInstance(); }
 
 void MainMenuu::SetMainMenuInstance() {
-  Instance = engine::retain(this);
-  gameMode = GameMode::Campaign;
+  Session& session = Session::of(engine());
+  session.mainMenu = CrossScene{engine::Ref<MainMenuu>(this), weaponSelection};
+  session.gameMode = GameMode::Campaign;
 }
 
 void MainMenuu::reflect(engine::TypeBuilder<MainMenuu>& t) {

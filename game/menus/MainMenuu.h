@@ -1,6 +1,8 @@
 #pragma once
-// The main menu controller. Its static members carry the chosen game mode and the weapon-selection
-// record into the gameplay and result scenes.
+// The main menu controller. The game mode it sets and its weapon-selection record live in the
+// session, so that the gameplay and result scenes read them after the menu scene is gone.
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -25,9 +27,20 @@ class MainMenuu : public engine::Behaviour {
     static void reflect(engine::RecordBuilder<WeaponSelection>& r);
   };
 
-  static engine::Retained<MainMenuu> Instance;  // stays readable after the menu scene is gone
-  static GameMode gameMode;
+  // What the latest main menu leaves for the rest of the run: the controller (gone with its scene)
+  // and its weapon-selection record, which outlives it.
+  struct CrossScene {
+    engine::Ref<MainMenuu> controller;
+    WeaponSelection weaponSelection;
+  };
 
+  // The latest main menu of the run; a null reference (logged, never a crash) before the first.
+  static CrossScene& Instance();
+  static bool hasInstance();
+  // The mode the next gameplay scene runs in; Campaign again whenever a main menu becomes Instance.
+  static GameMode& gameMode();
+
+  // The record the run takes over when this controller becomes Instance (editor-set).
   WeaponSelection weaponSelection;
 
   void awake() override;

@@ -1,8 +1,10 @@
 #include "menus/termandcondition.h"
 
+#include "core/Session.h"
+
 namespace torvane {
 
-bool termandcondition::FirstLaunch = false;
+bool& termandcondition::FirstLaunch() { return Session::current().firstLaunch; }
 
 TORVANE_DEFINE_TYPE(termandcondition)
 

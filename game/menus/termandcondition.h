@@ -7,7 +7,8 @@ namespace torvane {
 class termandcondition : public engine::Behaviour {
   TORVANE_COMPONENT(termandcondition, engine::Behaviour)
  public:
-  static bool FirstLaunch;
+  // The session's first-launch flag: false at the start of a run.
+  static bool& FirstLaunch();
 };
 
 }  // namespace torvane

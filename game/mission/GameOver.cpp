@@ -4,6 +4,7 @@
 
 #include "ads/GoogleAdMobController.h"
 #include "core/SaveLoadManager.h"
+#include "core/Session.h"
 #include "core/SoundManager.h"
 #include "engine/audio/AudioSource.h"
 #include "mission/ItemUnlockNotification.h"
@@ -11,11 +12,11 @@
 
 namespace torvane {
 
-bool GameOver::leveldone = false;
-bool GameOver::levelfail = false;
-int GameOver::Levelscore = 0;
-int GameOver::LevelReward = 0;
-int GameOver::Totalscore = 0;
+bool& GameOver::leveldone() { return Session::current().leveldone; }
+bool& GameOver::levelfail() { return Session::current().levelfail; }
+int& GameOver::Levelscore() { return Session::current().Levelscore; }
+int& GameOver::LevelReward() { return Session::current().LevelReward; }
+int& GameOver::Totalscore() { return Session::current().Totalscore; }
 
 namespace {
 constexpr float kCompleteMusicVolume = 1.0f;
@@ -23,53 +24,53 @@ constexpr float kFailedMusicVolume = 0.8f;
 }  // namespace
 
 void GameOver::start() {
-  if (leveldone) {
+  if (leveldone()) {
     LevelComplete();
-    leveldone = false;
+    leveldone() = false;
   }
-  if (levelfail) {
+  if (levelfail()) {
     LevelFailed();
-    levelfail = false;
+    levelfail() = false;
   }
-  const LevelSelection& level = chosenLevel();
+  const LevelSelection::CrossScene& level = LevelSelection::instance();
   if (level.CurrentLevel >= level.totalLevels) nextbutton->setActive(false);  // the last level has no next
-  GoogleAdMobController::instance->RefreshInternet();
+  GoogleAdMobController::instance()->RefreshInternet();
 }
 
 void GameOver::LevelComplete() {
-  LevelReward = kWinReward;
+  LevelReward() = kWinReward;
   GameData& data = progress();
   // Only winning the highest unlocked level opens the next one.
-  if (chosenLevel().CurrentLevel >= data.levelsUnlocked) {
+  if (LevelSelection::instance().CurrentLevel >= data.levelsUnlocked) {
     data.levelsUnlocked += 1;
     SaveLoadManager::SaveData(data);
   }
-  data.TotalScore += Levelscore;
-  data.balance += LevelReward;
+  data.TotalScore += Levelscore();
+  data.balance += LevelReward();
   SaveLoadManager::SaveData(data);
   LevelcompleteDialouge->setActive(true);
   TotalscoreText->setText(std::to_string(data.balance));
   TotalBalance->setText(std::to_string(data.balance));
-  LevelRewardText->setText(std::to_string(LevelReward));
-  LevelscoreText->setText(std::to_string(Levelscore));
+  LevelRewardText->setText(std::to_string(LevelReward()));
+  LevelscoreText->setText(std::to_string(Levelscore()));
   if (SoundManager::Instance) {
     SoundManager::Instance->PlayLevelCompleteAudio();
     SoundManager::Instance->SetVolume(kCompleteMusicVolume);
   }
   sibling<ItemUnlockNotification>(*this).GiveReward();
-  GoogleAdMobController::instance->ShowInterstitialAd();
+  GoogleAdMobController::instance()->ShowInterstitialAd();
 }
 
 void GameOver::LevelFailed() {
   engine().setTimeScale(0);
-  LevelReward = 0;
+  LevelReward() = 0;
   LevelfailedDialouge->setActive(true);
   GameData& data = progress();
-  data.TotalScore += Levelscore;
+  data.TotalScore += Levelscore();
   SaveLoadManager::SaveData(data);
   TotalscoreText->setText(std::to_string(data.TotalScore));
   TotalBalance->setText("$" + std::to_string(data.balance));
-  LevelRewardText->setText(std::to_string(LevelReward));
+  LevelRewardText->setText(std::to_string(LevelReward()));
   if (SoundManager::Instance) {
     SoundManager::Instance->PlayLevelFailedAudio();
     SoundManager::Instance->SetVolume(kFailedMusicVolume);
@@ -85,7 +86,7 @@ void GameOver::leaveFor(std::string_view scene) {
 void GameOver::NextLevel() {
   engine().setTimeScale(1);
   loading->setActive(true);
-  chosenLevel().CurrentLevel += 1;  // the level selection then picks its own starting level
+  LevelSelection::instance().CurrentLevel += 1;  // the level selection then picks its own starting level
   engine().loadScene("LevelSelection");
 }
 

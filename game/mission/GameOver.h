@@ -15,13 +15,13 @@ namespace torvane {
 class GameOver : public engine::Behaviour {
   TORVANE_COMPONENT(GameOver, engine::Behaviour)
  public:
-  // Set by the gameplay scene before it loads this one; cleared on this screen's first frame, so a
-  // second visit without a new mission shows no dialog.
-  static bool leveldone;
-  static bool levelfail;
-  static int Levelscore;   // added to the total score and shown; nothing assigns it
-  static int LevelReward;  // money paid for the level: 100 after a win, 0 after a loss
-  static int Totalscore;   // no behaviour: nothing reads or writes it
+  // Kept in the session. The flags are set by the gameplay scene before it loads this one and
+  // cleared on this screen's first frame, so a second visit without a new mission shows no dialog.
+  static bool& leveldone();
+  static bool& levelfail();
+  static int& Levelscore();   // added to the total score and shown; nothing assigns it
+  static int& LevelReward();  // money paid for the level: 100 after a win, 0 after a loss
+  static int& Totalscore();   // no behaviour: nothing reads or writes it
 
   static constexpr int kWinReward = 100;
 

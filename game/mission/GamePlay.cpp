@@ -4,6 +4,7 @@
 
 #include "ads/GoogleAdMobController.h"
 #include "core/SaveLoadManager.h"
+#include "core/Session.h"
 #include "core/SingltonClass.h"
 #include "core/SoundManager.h"
 #include "engine/anim/Animator.h"
@@ -30,7 +31,6 @@ using engine::GameObject;
 using engine::Ref;
 
 engine::Ref<GamePlay> GamePlay::instance;
-int GamePlay::commandLineLevel = 0;
 
 namespace {
 
@@ -81,7 +81,7 @@ T& componentOn(const Ref<GameObject>& object) {
 
 std::string outOf(int value, int maximum) { return std::to_string(value) + " / " + std::to_string(maximum); }
 
-bool isCampaign() { return MainMenuu::gameMode != MainMenuu::GameMode::Survival; }
+bool isCampaign() { return MainMenuu::gameMode() != MainMenuu::GameMode::Survival; }
 
 // Levels are set up only on the platforms the game ships on; a build for another platform needs
 // its own entry here.
@@ -145,7 +145,7 @@ void GamePlay::SurvivalMode::reflect(engine::RecordBuilder<SurvivalMode>& r) {
 // ---- small lookups ----------------------------------------------------------------------------
 
 Levels* GamePlay::currentLevelEntry() {
-  const int n = chosenLevel().CurrentLevel;
+  const int n = LevelSelection::instance().CurrentLevel;
   if (n < 1 || n > static_cast<int>(level.size())) return nullptr;
   return &level[static_cast<std::size_t>(n - 1)];
 }
@@ -175,7 +175,7 @@ void GamePlay::hideTouchControls() {
 
 void GamePlay::awake() {
   instance.reset(this);
-  if (commandLineLevel > 0) debuglevel = commandLineLevel;
+  if (const int asked = Session::of(engine()).commandLineLevel; asked > 0) debuglevel = asked;
   if (testing) setUpTestMode();
   if (setsUpLevels(engine().application().platform())) setUpLevelOrArena();
   OnDestroyNPCEvent.addListener([] {
@@ -192,7 +192,7 @@ void GamePlay::setUpTestMode() {
   auto* levels = gameObject().addComponent<LevelSelection>();
   levels->setEnabled(false);
   levels->SetLevelSelectionInstance();
-  levels->CurrentLevel = debuglevel;
+  LevelSelection::instance().CurrentLevel = debuglevel;
 }
 
 void GamePlay::setUpLevelOrArena() {
@@ -201,7 +201,7 @@ void GamePlay::setUpLevelOrArena() {
     placePlayerAt(*survivalMode.playerPosition);
     return;
   }
-  const int n = chosenLevel().CurrentLevel;
+  const int n = LevelSelection::instance().CurrentLevel;
   Levels* entry = currentLevelEntry();
   if (!entry || n > static_cast<int>(PlayerPositions.size())) {
     engine().log().error("GamePlay: level " + std::to_string(n) + " is not in the level table");
@@ -228,19 +228,19 @@ void GamePlay::start() {
   }
   show(UIContainer.readyUI, true);
   invoke("InitialLevelSetting", kGetReadySeconds);
-  if (GoogleAdMobController::instance) GoogleAdMobController::instance->RefreshInternet();
+  if (GoogleAdMobController::instance()) GoogleAdMobController::instance()->RefreshInternet();
 }
 
 void GamePlay::SetPlayerWeapons() {
   const std::vector<int> owned = testing ? std::vector<int>(std::begin(kTestModeWeapons), std::end(kTestModeWeapons))
-                                         : mainMenu().weaponSelection.GetUnlockedWeaponsList();
+                                         : MainMenuu::Instance().weaponSelection.GetUnlockedWeaponsList();
   std::vector<int> slots;
   for (int weapon : owned)
     if (weapon >= 0 && weapon < static_cast<int>(std::size(kShopWeaponSlots)))
       slots.push_back(kShopWeaponSlots[weapon]);
   int drawn = kTestModeDrawnSlot;
   if (!testing) {
-    const int selected = mainMenu().weaponSelection.CurrentWeaponID();
+    const int selected = MainMenuu::Instance().weaponSelection.CurrentWeaponID();
     drawn = selected >= 0 && selected < kShopWeaponsDrawable ? kShopWeaponSlots[selected] : 0;
   }
   shooter::PlayerWeapons* inventory = playerBody().inventory();
@@ -264,7 +264,7 @@ void GamePlay::SetPlayerSetting() {
 void GamePlay::InitialLevelSetting() {
   if (isCampaign()) {
     show(UIContainer.topPanel, true);
-    if (SingltonClass::Instance)
+    if (SingltonClass::Instance())
       firstText(UIContainer.totalScoreText).setText(std::to_string(progress().balance));
     if (Levels* entry = currentLevelEntry()) {
       firstText(UIContainer.counterText).setText(outOf(entry->totalAmmo, entry->totalAmmo));
@@ -358,7 +358,7 @@ void GamePlay::RunLevelStartCutscene() {
   // The cutscene runner is reached by its registered operation.
   if (engine::Component* runner = cutsceneManager->getComponent("CutsceneManager"))
     if (const engine::OpInfo* execute = runner->type().findOp("Execute"))
-      execute->call(*runner, engine::OpArg{chosenLevel().CurrentLevel});
+      execute->call(*runner, engine::OpArg{LevelSelection::instance().CurrentLevel});
   setMainCameraEnabled(false);
   playerBody().invulnerable = true;
   show(mainCanvas, false);
@@ -569,7 +569,7 @@ void GamePlay::OnLevelComplete() {
   show(crosshair, false);
   leveldone = true;
   invoke("LevelEndCelebration", kCelebrationDelay);
-  if (SingltonClass::Instance) {
+  if (SingltonClass::Instance()) {
     progress().balance += totalScore;
     SaveLoadManager::SaveData(progress());
   }
@@ -595,8 +595,8 @@ void GamePlay::LevelEndCelebration() {
   if (leveldone) {
     const int pose = engine().random().range(0, kVictoryStates);
     if (model) model->Play("Victory" + std::to_string(pose));
-    GameOver::leveldone = true;
-    GameOver::levelfail = false;
+    GameOver::leveldone() = true;
+    GameOver::levelfail() = false;
     show(UIContainer.endLevelInstructionPanel, true);
     invoke("ShowLeaderboard", kLeaderboardDelay);
     if (auto* audio = ownAudio()) audio->Play();
@@ -604,8 +604,8 @@ void GamePlay::LevelEndCelebration() {
   }
   if (levelfail) {
     if (model) model->Play("Defeat");
-    GameOver::leveldone = false;
-    GameOver::levelfail = true;
+    GameOver::leveldone() = false;
+    GameOver::levelfail() = true;
     invoke("Gameover", kResultSceneDelay);
   }
 }
@@ -617,14 +617,14 @@ void GamePlay::ShowLeaderboard() {
 
 void GamePlay::Gameover() {
   if (leveldone) return;
-  GameOver::levelfail = true;
+  GameOver::levelfail() = true;
   engine().log().info("failed");
   engine().loadScene(kResultScene);
   GameStopped();
 }
 
 void GamePlay::PlayerDeath() {
-  GameOver::levelfail = true;
+  GameOver::levelfail() = true;
   if (!GameStopped()) engine().loadScene(kResultScene);
 }
 
@@ -634,7 +634,7 @@ void GamePlay::CivilianKilled(std::string msg) {
 }
 
 void GamePlay::HideEndInstructionPanel() {
-  GameOver::leveldone = true;
+  GameOver::leveldone() = true;
   show(UIContainer.endLevelInstructionPanel, false);
   PlayUIButtonSound();
   engine().loadScene(kResultScene);
@@ -647,7 +647,7 @@ void GamePlay::EndLevel() { engine().loadScene(kResultScene); }
 // ---- pause and leaving ------------------------------------------------------------------------
 
 void GamePlay::PauseButtonClick() {
-  if (GoogleAdMobController::instance) GoogleAdMobController::instance->ShowInterstitialAd();
+  if (GoogleAdMobController::instance()) GoogleAdMobController::instance()->ShowInterstitialAd();
   engine().setTimeScale(0);
   show(PauseDialouge, true);
   PlayUIButtonSound();

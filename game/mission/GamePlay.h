@@ -79,9 +79,6 @@ class GamePlay : public engine::Behaviour {
   };
 
   static engine::Ref<GamePlay> instance;
-  // The level asked for on the command line (`torvane --level N`): replaces `debuglevel` when the
-  // next controller is created, until the menus choose levels.
-  static int commandLineLevel;  // 0: none
 
   engine::Ref<engine::GameObject> PauseDialouge;
   bool leveldone = false;

@@ -16,7 +16,7 @@ bool owns(const GameData& data, std::size_t weapon) {
 }  // namespace
 
 void ItemUnlockNotification::GiveReward() {
-  if (qualifiesForReward(chosenLevel().CurrentLevel)) invoke("ShowWeaponAvailablePanel", kShowDelay);
+  if (qualifiesForReward(LevelSelection::instance().CurrentLevel)) invoke("ShowWeaponAvailablePanel", kShowDelay);
 }
 
 void ItemUnlockNotification::ShowWeaponAvailablePanel() {
@@ -38,7 +38,7 @@ void ItemUnlockNotification::ClaimReward() {
 
 void ItemUnlockNotification::OnBuyWeapon() {
   weaponAvailablePanel->setActive(false);
-  mainMenu().weaponSelection.unlockWeaponID = unlockWeaponID;  // the shop opens on it when it is 1 or more
+  MainMenuu::Instance().weaponSelection.unlockWeaponID = unlockWeaponID;  // the shop opens on it when it is 1 or more
   unlockWeaponID = 0;
   engine().loadScene("VehicleSelection");
 }
@@ -48,10 +48,10 @@ void ItemUnlockNotification::OnDontBuyWeapon() { weaponAvailablePanel->setActive
 void ItemUnlockNotification::PlayUIButtonSound() { sibling<engine::AudioSource>(*this).PlayOneShot(buttonSound, 1); }
 
 void ItemUnlockNotification::CheckForAvailableWeapon() {
-  if (!SingltonClass::Instance) return;
+  if (!SingltonClass::Instance()) return;
   const GameData& data = progress();
   const int money = data.balance;
-  auto& weapons = mainMenu().weaponSelection;
+  auto& weapons = MainMenuu::Instance().weaponSelection;
   const std::vector<int>& prices = weapons.GetPrices();
   weapons.GetWeaponsNames();  // the names are fetched for a panel text that shows none
   for (std::size_t i = 0; i < prices.size() && money >= prices[i]; ++i) {

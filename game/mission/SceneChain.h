@@ -1,8 +1,9 @@
 #pragma once
 // What the mission screens take from the scenes before them: the scene chain (start-up → main menu
-// → level selection → gameplay) creates these before any mission, so the screens use them without
-// a test. When one is missing all the same (a scene started on its own), using it is a null
-// reference like any other: the engine logs it and cuts the callback short, instead of a crash.
+// → level selection → gameplay) creates the main menu, the level selection and the progress holder
+// before any mission, so the screens use them without a test. When one is missing all the same (a
+// scene started on its own), using it is a null reference like any other: the engine logs it and
+// cuts the callback short, instead of a crash.
 #include <string>
 
 #include "core/SingltonClass.h"
@@ -12,18 +13,8 @@
 
 namespace torvane {
 
-inline LevelSelection& chosenLevel() {
-  if (!LevelSelection::instance) throw engine::NullReference("no level selection has been made in this run");
-  return *LevelSelection::instance;
-}
-
-inline MainMenuu& mainMenu() {
-  if (!MainMenuu::Instance) throw engine::NullReference("no main menu has been created in this run");
-  return *MainMenuu::Instance;
-}
-
-// The one progress record of the run (SingltonClass::Instance->data).
-inline GameData& progress() { return *SingltonClass::Instance->data; }
+// The one progress record of the run (SingltonClass::Instance()->data).
+inline GameData& progress() { return *SingltonClass::Instance()->data; }
 
 // A component that the scene puts beside `owner`.
 template <class T>

@@ -54,14 +54,14 @@ void TimerScript::StopTimer() {
   GamePlay::instance->TimeUp();
 }
 
-std::string TimerScript::GetRecordTime() const { return TimeText(SingltonClass::Instance->data->survivalRecordTime); }
+std::string TimerScript::GetRecordTime() const { return TimeText(SingltonClass::Instance()->data->survivalRecordTime); }
 
 // Compared with the record in the file, not with the one in memory.
 void TimerScript::SaveNewRecord() {
   auto saved = SaveLoadManager::LoadData();
   if (!saved) throw engine::NullReference("no saved progress to compare the survival record with");
   if (saved->survivalRecordTime < timer) {
-    GameData& data = *SingltonClass::Instance->data;
+    GameData& data = *SingltonClass::Instance()->data;
     data.survivalRecordTime = timer;
     SaveLoadManager::SaveData(data);
   }

@@ -7,6 +7,7 @@
 #include "menus/LevelSelection.h"
 #include "menus/MainMenuu.h"
 #include "menus/termandcondition.h"
+#include "mission/GameOver.h"
 
 using namespace torvane;
 
@@ -33,23 +34,23 @@ struct CrossScene : ::testing::Test {
 }  // namespace
 
 TEST_F(CrossScene, EachNewMainMenuResetsTheModeToCampaign) {
-  EXPECT_EQ(MainMenuu::gameMode, MainMenuu::GameMode::Campaign);
-  MainMenuu::gameMode = MainMenuu::GameMode::Survival;
+  EXPECT_EQ(MainMenuu::gameMode(), MainMenuu::GameMode::Campaign);
+  MainMenuu::gameMode() = MainMenuu::GameMode::Survival;
   ASSERT_TRUE(e->loadSceneNow("VehicleSelection"));
-  EXPECT_EQ(MainMenuu::gameMode, MainMenuu::GameMode::Survival);
+  EXPECT_EQ(MainMenuu::gameMode(), MainMenuu::GameMode::Survival);
   // The menu is gone with its scene, but its weapon-selection record is still read through it.
-  ASSERT_TRUE(MainMenuu::Instance);
-  EXPECT_EQ(MainMenuu::Instance->weaponSelection.GetUnlockedWeaponsList(), std::vector<int>{0});
-  EXPECT_EQ(MainMenuu::Instance->weaponSelection.GetPrices().size(), 5u);
+  EXPECT_FALSE(MainMenuu::Instance().controller);
+  EXPECT_EQ(MainMenuu::Instance().weaponSelection.GetUnlockedWeaponsList(), std::vector<int>{0});
+  EXPECT_EQ(MainMenuu::Instance().weaponSelection.GetPrices().size(), 5u);
   ASSERT_TRUE(e->loadSceneNow("Mainmenu"));
-  EXPECT_EQ(MainMenuu::gameMode, MainMenuu::GameMode::Campaign);
+  EXPECT_EQ(MainMenuu::gameMode(), MainMenuu::GameMode::Campaign);
 }
 
 TEST_F(CrossScene, WeaponSelectionReadsTheOwnedWeaponsAndTheShopTemplate) {
-  auto& ws = MainMenuu::Instance->weaponSelection;
+  auto& ws = MainMenuu::Instance().weaponSelection;
   EXPECT_EQ(ws.GetUnlockedWeaponsList(), std::vector<int>{0});
   EXPECT_EQ(ws.CurrentWeaponID(), 0);
-  auto& data = *SingltonClass::Instance->data;
+  auto& data = *SingltonClass::Instance()->data;
   data.carData[2]->unlocked = true;
   data.carData[4]->unlocked = true;
   data.selectedCar = 2;
@@ -63,20 +64,57 @@ TEST_F(CrossScene, WeaponSelectionReadsTheOwnedWeaponsAndTheShopTemplate) {
   EXPECT_EQ(e->findByPath("Shop"), nullptr);  // the template is not put into the scene
 }
 
-TEST_F(CrossScene, LevelSelectionAndFirstLaunch) {
-  auto& ls = *e->createObject("Levels").addComponent<LevelSelection>();
-  EXPECT_EQ(LevelSelection::instance.get(), &ls);
-  ls.CurrentLevel = 3;
-  LevelSelection::instance->CurrentLevel += 1;  // the next-level button
-  EXPECT_EQ(ls.CurrentLevel, 4);
-  auto* test = e->createObject("Test").addComponent<LevelSelection>();
-  test->setEnabled(false);
-  test->SetLevelSelectionInstance();
-  EXPECT_EQ(LevelSelection::instance.get(), test);
-  EXPECT_FALSE(termandcondition::FirstLaunch);
-  e->destroy(test->gameObject());
-  e->tick(1.0 / 60);
-  EXPECT_EQ(LevelSelection::instance->CurrentLevel, 1);  // still readable once its scene is gone
+TEST_F(CrossScene, TheChosenLevelOutlivesItsSceneUntilTheNextSelection) {
+  content.scene("LevelSelection", R"([{"id": 1, "name": "Levels", "components": [
+    {"type": "LevelSelection", "fields": {"totalLevels": 20}}]}])");
+  content.scene("GameOver", R"([{"id": 1, "name": "Result"}])");
+  EXPECT_FALSE(LevelSelection::hasInstance());
+  ASSERT_TRUE(e->loadSceneNow("LevelSelection"));
+  auto* controller = e->findByPath("Levels")->getComponent<LevelSelection>();
+  EXPECT_EQ(LevelSelection::instance().controller.get(), controller);
+  LevelSelection::instance().CurrentLevel = 3;
+
+  ASSERT_TRUE(e->loadSceneNow("GameOver"));
+  EXPECT_FALSE(LevelSelection::instance().controller);  // gone with its scene: it reads as gone
+  EXPECT_EQ(LevelSelection::instance().CurrentLevel, 3);
+  EXPECT_EQ(LevelSelection::instance().totalLevels, 20);
+  LevelSelection::instance().CurrentLevel += 1;  // the result screen's next-level button
+  EXPECT_EQ(LevelSelection::instance().CurrentLevel, 4);
+
+  ASSERT_TRUE(e->loadSceneNow("LevelSelection"));  // the next visit replaces it
+  EXPECT_EQ(LevelSelection::instance().controller.get(), e->findByPath("Levels")->getComponent<LevelSelection>());
+  EXPECT_EQ(LevelSelection::instance().CurrentLevel, 1);
+  EXPECT_FALSE(termandcondition::FirstLaunch());
+}
+
+// A run is one engine: a new one starts with none of what the last one left.
+TEST(Session, EachEngineStartsARunAfresh) {
+  enginetest::TempContent content;
+  content.scene("Menus", R"([{"id": 1, "name": "Menus", "components": [
+    {"type": "SingltonClass"}, {"type": "MainMenuu"}, {"type": "LevelSelection"}, {"type": "GoogleAdMobController"}]}])");
+  {
+    auto e = content.engine();
+    ASSERT_TRUE(e->loadSceneNow("Menus"));
+    MainMenuu::gameMode() = MainMenuu::GameMode::Survival;
+    LevelSelection::instance().CurrentLevel = 7;
+    termandcondition::FirstLaunch() = true;
+    GameOver::leveldone() = true;
+    ASSERT_TRUE(SingltonClass::Instance() && GoogleAdMobController::instance());
+  }
+  auto e = content.engine();
+  EXPECT_EQ(MainMenuu::gameMode(), MainMenuu::GameMode::Campaign);
+  EXPECT_FALSE(MainMenuu::hasInstance());
+  EXPECT_FALSE(LevelSelection::hasInstance());
+  EXPECT_FALSE(termandcondition::FirstLaunch());
+  EXPECT_FALSE(GameOver::leveldone());
+  EXPECT_FALSE(SingltonClass::Instance());
+  EXPECT_FALSE(GoogleAdMobController::instance());
+  // What a scene chain guarantees, missing: a null reference the engine logs, not a crash.
+  auto& probe = e->createObject("Probe");
+  probe.addComponent<LevelSelection>()->setEnabled(false);
+  e->safeCall(*probe.getComponent<LevelSelection>(), [] { MainMenuu::Instance().weaponSelection.CurrentWeaponID(); });
+  EXPECT_TRUE(e->log().contains("LevelSelection on 'Probe': no main menu has been created in this run",
+                                engine::LogLevel::Error));
 }
 
 TEST_F(CrossScene, AdRequestsDoNothingWithoutANetworkAndTheControllerStaysOne) {
@@ -95,6 +133,6 @@ TEST_F(CrossScene, AdRequestsDoNothingWithoutANetworkAndTheControllerStaysOne) {
   auto& copy = e->createObject("Ads copy");
   copy.addComponent<GoogleAdMobController>();
   e->tick(1.0 / 60);
-  EXPECT_EQ(GoogleAdMobController::instance.get(), ads);
+  EXPECT_EQ(GoogleAdMobController::instance().get(), ads);
   EXPECT_EQ(e->findByPath("Ads copy"), nullptr);
 }

@@ -49,7 +49,7 @@ struct Music : ::testing::Test {
 
 TEST_F(Music, EachScreenPicksItsTrackAndASurvivingPlayerKeepsItPlaying) {
   ASSERT_TRUE(e->loadSceneNow("Mainmenu"));
-  SingltonClass::Instance->gameObject().dontDestroyOnLoad();  // the player sits on the surviving holder
+  SingltonClass::Instance()->gameObject().dontDestroyOnLoad();  // the player sits on the surviving holder
   ASSERT_TRUE(SoundManager::Instance);
   auto& music = *SoundManager::Instance;
   EXPECT_TRUE(music.audioSource->loop);

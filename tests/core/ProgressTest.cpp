@@ -38,7 +38,7 @@ TEST_F(Progress, FirstStartWritesTheInitialRecordAndReadsItBack) {
   ASSERT_FALSE(fs::exists(savePath()));
   auto* holder = startHolder();
   ASSERT_TRUE(fs::exists(savePath()));
-  EXPECT_EQ(SingltonClass::Instance.get(), holder);
+  EXPECT_EQ(SingltonClass::Instance().get(), holder);
   EXPECT_TRUE(holder->gameObject().survivesSceneLoad());
   const GameData& d = *holder->data;
   EXPECT_EQ(d.balance, 100);
@@ -75,7 +75,7 @@ TEST_F(Progress, LoadWithoutAFileLogsAndGivesNothing) {
 TEST_F(Progress, ASecondHolderDoesNotReplaceTheFirst) {
   auto* first = startHolder("First");
   auto* second = startHolder("Second");
-  EXPECT_EQ(SingltonClass::Instance.get(), first);
+  EXPECT_EQ(SingltonClass::Instance().get(), first);
   EXPECT_FALSE(second->gameObject().survivesSceneLoad());
   EXPECT_NE(second->data, first->data);  // its own record, not the shared one
 }
@@ -134,15 +134,15 @@ TEST_F(Progress, TheHolderSurvivesSceneLoadsAndALaterHolderTakesOverAfterItIsGon
   content.scene("Menu", R"([{"id": 1, "name": "Progress", "components": [{"type": "SingltonClass"}]}])");
   content.scene("Shop", R"([{"id": 1, "name": "ShopProgress", "components": [{"type": "SingltonClass"}]}])");
   ASSERT_TRUE(e->loadSceneNow("Menu"));
-  auto* first = SingltonClass::Instance.get();
+  auto* first = SingltonClass::Instance().get();
   first->data->balance = 42;
   ASSERT_TRUE(e->loadSceneNow("Shop"));
-  EXPECT_EQ(SingltonClass::Instance.get(), first);
-  EXPECT_EQ(SingltonClass::Instance->data->balance, 42);
+  EXPECT_EQ(SingltonClass::Instance().get(), first);
+  EXPECT_EQ(SingltonClass::Instance()->data->balance, 42);
   e->destroy(first->gameObject());
   e->tick(1.0 / 60);
-  EXPECT_FALSE(SingltonClass::Instance);
+  EXPECT_FALSE(SingltonClass::Instance());
   ASSERT_TRUE(e->loadSceneNow("Shop"));
-  ASSERT_TRUE(SingltonClass::Instance);
-  EXPECT_EQ(SingltonClass::Instance->gameObject().name(), "ShopProgress");
+  ASSERT_TRUE(SingltonClass::Instance());
+  EXPECT_EQ(SingltonClass::Instance()->gameObject().name(), "ShopProgress");
 }

@@ -294,3 +294,36 @@ TEST_F(EngineContract, ANullReferenceInACallbackIsLoggedAndTheFrameGoesOn) {
   e->tick(kFrame);
   EXPECT_TRUE(other->isActiveAndEnabled());
 }
+
+// A destroyed component is gone for good: whatever still refers to it (a reference field, an event
+// list, a delayed call made before) reads it as gone; the engine logs the use as an error and
+// nothing crashes.
+TEST_F(EngineContract, ADestroyedComponentReadsAsGoneToEveryUse) {
+  content.scene("Pair", R"([
+    {"id": "a", "name": "A", "components": [{"type": "Recorder", "fields": {"quiet": true}}]},
+    {"id": "b", "name": "B", "components": [{"type": "Recorder", "fields": {"quiet": true, "partner": "a",
+      "onSignal": [{"target": "a", "component": "Recorder", "operation": "Tick"}]}}]}])");
+  auto e = content.engine();
+  ASSERT_TRUE(e->loadSceneNow("Pair"));
+  auto* a = e->findByPath("A")->getComponent<Recorder>();
+  auto* b = e->findByPath("B")->getComponent<Recorder>();
+  a->invoke("Tick", 0.5);
+  e->destroy(a->gameObject());
+  e->tick(kFrame);
+  ASSERT_FALSE(b->partner);
+  const auto errorsBefore = e->log().lines().size();
+
+  b->invoke("PokePartner", 0);    // an operation on it, from a delayed call
+  b->invoke("RemindPartner", 0);  // a delayed call of it
+  e->tick(kFrame);
+  b->Signal();                    // an event list that names it
+  e->runFrames(60);               // its own delayed call, made before it went
+
+  std::vector<std::string> errors;
+  for (std::size_t i = errorsBefore; i < e->log().lines().size(); ++i)
+    if (e->log().lines()[i].level == engine::LogLevel::Error) errors.push_back(e->log().lines()[i].text);
+  const std::string gone = "Recorder on 'B': a reference that is not set or whose object was destroyed was used";
+  EXPECT_THAT(errors, ElementsAre(gone, gone, "event call Recorder.Tick: its target is gone"));
+  EXPECT_EQ(b->counter, 0);
+  EXPECT_EQ(e->pendingCallCount(), 0u);
+}

@@ -17,6 +17,7 @@ void Recorder::reflect(engine::TypeBuilder<Recorder>& t) {
   t.field("counter", &Recorder::counter);
   t.field("speed", &Recorder::speed);
   t.field("target", &Recorder::target);
+  t.field("partner", &Recorder::partner);
   t.field("quiet", &Recorder::quiet);
   t.field("onSignal", &Recorder::onSignal);
   t.op("Signal", &Recorder::Signal);
@@ -25,6 +26,8 @@ void Recorder::reflect(engine::TypeBuilder<Recorder>& t) {
   t.op("Say", &Recorder::Say);
   t.op("Hide", &Recorder::Hide);
   t.op("Counter", &Recorder::Counter);
+  t.op("PokePartner", &Recorder::PokePartner);
+  t.op("RemindPartner", &Recorder::RemindPartner);
 }
 
 void Quiet::awake() { journal().push_back(gameObject().name() + ":awake"); }

@@ -22,6 +22,7 @@ class Recorder : public engine::Behaviour {
   int counter = 0;
   float speed = 1;
   engine::Ref<engine::GameObject> target;
+  engine::Ref<Recorder> partner;
   engine::EventList onSignal;
 
   void awake() override { note("awake"); }
@@ -41,6 +42,9 @@ class Recorder : public engine::Behaviour {
   }
   int Counter() { return counter; }
   void Signal() { onSignal.invoke(); }
+  // Reach the partner component through its reference: an operation, and a delayed call of one.
+  void PokePartner() { partner->Tick(); }
+  void RemindPartner() { partner->invoke("Tick", 1); }
 
   static void reflect(engine::TypeBuilder<Recorder>& t);
   bool quiet = false;  // skip per-frame entries

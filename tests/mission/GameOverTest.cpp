@@ -43,7 +43,7 @@ TEST_F(ResultScene, AWinPaysTheRewardUnlocksByTheRuleAndSaves) {
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->levelsUnlocked, c.levelsUnlockedAfter);
     EXPECT_EQ(saved->balance, c.balanceAfter);
-    EXPECT_EQ(GameOver::LevelReward, 100);
+    EXPECT_EQ(GameOver::LevelReward(), 100);
 
     EXPECT_TRUE(shown(kComplete));
     EXPECT_FALSE(shown(kFailed));
@@ -58,7 +58,7 @@ TEST_F(ResultScene, AWinPaysTheRewardUnlocksByTheRuleAndSaves) {
     EXPECT_FLOAT_EQ(SoundManager::Instance->audioSource->volume, 1.0f);
     EXPECT_EQ(ads->interstitialLoadsStarted, 1);  // nothing loaded yet: the request starts a load
     EXPECT_EQ(e->timeScale(), 1);
-    EXPECT_FALSE(GameOver::leveldone);
+    EXPECT_FALSE(GameOver::leveldone());
     EXPECT_EQ(errorCount(), 0);
   }
 }
@@ -71,7 +71,7 @@ TEST_F(ResultScene, ALossStopsTheClockAndShowsTheTotalScoreAndTheMoney) {
   EXPECT_EQ(textOf(kTotalValue), "0");
   EXPECT_EQ(textOf(kBalanceValue), "$250");
   EXPECT_EQ(textOf(kRewardValue), "0");
-  EXPECT_EQ(GameOver::LevelReward, 0);
+  EXPECT_EQ(GameOver::LevelReward(), 0);
   const auto saved = savedRecord();
   EXPECT_EQ(saved->balance, 250);
   EXPECT_EQ(saved->levelsUnlocked, 3);
@@ -81,7 +81,7 @@ TEST_F(ResultScene, ALossStopsTheClockAndShowsTheTotalScoreAndTheMoney) {
   e->setTimeScale(1);
   e->runFrames(240);  // no reward box after a loss, even at level 3
   EXPECT_FALSE(shown(kBox));
-  EXPECT_FALSE(GameOver::levelfail);
+  EXPECT_FALSE(GameOver::levelfail());
 }
 
 TEST_F(ResultScene, BothFlagsShowTheWinThenTheLossAndNoFlagShowsNoDialog) {
@@ -121,7 +121,7 @@ TEST_F(ResultScene, ButtonsSetTheClockGoingShowLoadingAndAskForTheirScene) {
     ASSERT_EQ(click(c.button), "");
     EXPECT_EQ(e->timeScale(), 1);
     EXPECT_TRUE(shown("LoadingCanvas/Loading"));
-    EXPECT_EQ(LevelSelection::instance->CurrentLevel, c.levelAfter);
+    EXPECT_EQ(LevelSelection::instance().CurrentLevel, c.levelAfter);
     EXPECT_EQ(engine::AudioSystem::of(*e).recordsOf("click").size(), 1u);
     e->runFrames(2);
     if (e->scenePath(c.scene)) {

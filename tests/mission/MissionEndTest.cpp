@@ -30,7 +30,7 @@ struct MissionEnd : ::testing::Test {
 }  // namespace
 
 TEST_F(MissionEnd, AWinPaysTheScoreThenCelebratesThenShowsTheLeaderboard) {
-  auto& data = *torvane::SingltonClass::Instance->data;
+  auto& data = *torvane::SingltonClass::Instance()->data;
   data.balance = 200;
   g().level[0].objectives = {"Gate"};
   g().Reward(0, 35);
@@ -53,8 +53,8 @@ TEST_F(MissionEnd, AWinPaysTheScoreThenCelebratesThenShowsTheLeaderboard) {
   EXPECT_EQ(pose.substr(0, 7), "Victory");
   EXPECT_GE(pose.back(), '0');
   EXPECT_LE(pose.back(), '4');
-  EXPECT_TRUE(GameOver::leveldone);
-  EXPECT_FALSE(GameOver::levelfail);
+  EXPECT_TRUE(GameOver::leveldone());
+  EXPECT_FALSE(GameOver::levelfail());
   EXPECT_TRUE(s.shown("Overlay/EndLevelPanel"));
   EXPECT_TRUE(s.shown("Overlay/SuccessUI"));
   EXPECT_FALSE(s.shown("HUD"));
@@ -68,11 +68,11 @@ TEST_F(MissionEnd, AWinPaysTheScoreThenCelebratesThenShowsTheLeaderboard) {
   // The result scene waits for the player to close the end-of-level panel.
   s.seconds(20);
   EXPECT_EQ(scene(), "GameplayScene");
-  GameOver::leveldone = false;
+  GameOver::leveldone() = false;
   g().HideEndInstructionPanel();
   s.frames(1);
   EXPECT_EQ(scene(), "GameOver");
-  EXPECT_TRUE(GameOver::leveldone);
+  EXPECT_TRUE(GameOver::leveldone());
 }
 
 TEST_F(MissionEnd, OutOfAmmunitionReachesTheResultSceneEightSecondsAfterTheAlert) {
@@ -87,8 +87,8 @@ TEST_F(MissionEnd, OutOfAmmunitionReachesTheResultSceneEightSecondsAfterTheAlert
   EXPECT_NE(modelState(), "Defeat");
   s.seconds(0.1);
   EXPECT_EQ(modelState(), "Defeat");
-  EXPECT_TRUE(GameOver::levelfail);
-  EXPECT_FALSE(GameOver::leveldone);
+  EXPECT_TRUE(GameOver::levelfail());
+  EXPECT_FALSE(GameOver::leveldone());
   s.seconds(3.9);
   EXPECT_FALSE(s.logged("failed"));
   EXPECT_EQ(scene(), "GameplayScene");
@@ -105,7 +105,7 @@ TEST_F(MissionEnd, LossesAfterAWinChangeNothing) {
   EXPECT_FALSE(g().levelfail);
   s.seconds(10);
   EXPECT_EQ(modelState().substr(0, 7), "Victory");
-  EXPECT_FALSE(GameOver::levelfail);
+  EXPECT_FALSE(GameOver::levelfail());
   EXPECT_EQ(scene(), "GameplayScene");
 }
 
@@ -118,8 +118,8 @@ TEST_F(MissionEnd, AWinAfterALossHasBegunRunsBothEndings) {
   s.seconds(1.1);
   EXPECT_EQ(modelState(), "Defeat");
   EXPECT_TRUE(s.shown("Overlay/EndLevelPanel"));
-  EXPECT_TRUE(GameOver::levelfail);
-  EXPECT_FALSE(GameOver::leveldone);
+  EXPECT_TRUE(GameOver::levelfail());
+  EXPECT_FALSE(GameOver::leveldone());
   s.seconds(6);
   EXPECT_EQ(scene(), "GameplayScene");  // Gameover does nothing once the level is won
 }
@@ -132,7 +132,7 @@ TEST_F(MissionEnd, AnInnocentsDeathShowsTheMessageAndEndsTheMissionThreeSecondsL
   EXPECT_EQ(scene(), "GameplayScene");
   s.seconds(0.1);
   EXPECT_EQ(scene(), "GameOver");
-  EXPECT_TRUE(GameOver::levelfail);
+  EXPECT_TRUE(GameOver::levelfail());
 }
 
 TEST_F(MissionEnd, PauseHoldsEveryPendingCallUntilResume) {
@@ -173,8 +173,8 @@ TEST_F(MissionEnd, SuccessAndEndLevelLoadTheResultSceneWithoutAFlag) {
     t.mission().type().findOp(op)->call(t.mission(), {});
     t.frames(1);
     EXPECT_EQ(t.engine().activeSceneName(), "GameOver") << op;
-    EXPECT_FALSE(GameOver::leveldone);
-    EXPECT_FALSE(GameOver::levelfail);
+    EXPECT_FALSE(GameOver::leveldone());
+    EXPECT_FALSE(GameOver::levelfail());
   }
 }
 
@@ -186,7 +186,7 @@ TEST(MissionEndSurvival, ADeathStopsTheSurvivalTimerAndTheDefeatFollows) {
   timer.RunTimer(40);
   s.seconds(5);
   s.mission().PlayerDeath();
-  EXPECT_TRUE(GameOver::levelfail);
+  EXPECT_TRUE(GameOver::levelfail());
   EXPECT_FALSE(timer.isRunning());
   EXPECT_TRUE(s.shown("Overlay/SurvivalRecordPanel"));
   EXPECT_EQ(s.textOf("Overlay/SurvivalRecordPanel/CurrentTime"), timer.GetPlayerTime());

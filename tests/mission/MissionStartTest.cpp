@@ -48,7 +48,7 @@ TEST(MissionStart, TheChosenLevelIsSetUpAndHandedOverAfterTheGetReadyPause) {
   EXPECT_FALSE(s.shown("HUD/ReadyUI"));
   EXPECT_TRUE(s.touchShown());
   EXPECT_TRUE(s.shown("HUD/TopPanel"));
-  EXPECT_EQ(s.textOf("HUD/TopPanel/Money"), std::to_string(torvane::SingltonClass::Instance->data->balance));
+  EXPECT_EQ(s.textOf("HUD/TopPanel/Money"), std::to_string(torvane::SingltonClass::Instance()->data->balance));
   EXPECT_FALSE(body(s).invulnerable);
   EXPECT_TRUE(firstPersonCamera(s).enabled());
   EXPECT_EQ(s.errors(), "");
@@ -65,7 +65,7 @@ TEST(MissionStart, ThePlayerIsArmedWithTheOwnedWeaponsInTheirFrameworkSlots) {
     SCOPED_TRACE(c.selected);
     MissionScene s(menuStartedScene());
     s.loadThroughMenus(1);
-    auto& data = *torvane::SingltonClass::Instance->data;
+    auto& data = *torvane::SingltonClass::Instance()->data;
     for (int i = 0; i < 5; ++i) data.carData[i]->unlocked = std::count(c.owned.begin(), c.owned.end(), i) > 0;
     data.selectedCar = c.selected;
     s.startAndRun();
@@ -84,10 +84,10 @@ TEST(MissionStart, TestModeSetsUpItsLevelWithoutAnyMenu) {
   missionFields(scene)["debuglevel"] = 5;
   MissionScene s(scene);
   s.load();
-  EXPECT_EQ(torvane::LevelSelection::instance->CurrentLevel, 5);
-  EXPECT_FALSE(torvane::LevelSelection::instance->enabled());
-  EXPECT_FALSE(torvane::MainMenuu::Instance->enabled());
-  EXPECT_EQ(torvane::MainMenuu::Instance->gameObject().name(), "Mission");
+  EXPECT_EQ(torvane::LevelSelection::instance().CurrentLevel, 5);
+  EXPECT_FALSE(torvane::LevelSelection::instance().controller->enabled());
+  EXPECT_FALSE(torvane::MainMenuu::Instance().controller->enabled());
+  EXPECT_EQ(torvane::MainMenuu::Instance().controller->gameObject().name(), "Mission");
   EXPECT_TRUE(s.shown("Level5"));
   s.startAndRun();
   std::vector<int> carried;
@@ -102,13 +102,13 @@ TEST(MissionStart, TestModeSetsUpItsLevelWithoutAnyMenu) {
 TEST(MissionStart, CommandLineLevelAndLevelsTheTableLacks) {
   {
     MissionScene s;
-    GamePlay::commandLineLevel = 2;
+    torvane::Session::of(s.engine()).commandLineLevel = 2;
     s.load();
     EXPECT_TRUE(s.shown("Level2"));
     EXPECT_EQ(s.mission().debuglevel, 2);
   }
   MissionScene s;
-  GamePlay::commandLineLevel = 9;
+  torvane::Session::of(s.engine()).commandLineLevel = 9;
   s.load();
   for (int n = 1; n <= 5; ++n) EXPECT_FALSE(s.shown("Level" + std::to_string(n)));
   EXPECT_TRUE(s.logged("GamePlay: level 9 is not in the level table", engine::LogLevel::Error));
@@ -262,8 +262,8 @@ TEST(MissionStart, PlayerDeathHidesTheHudAtOnceAndEndsTheMissionFourSecondsLater
   EXPECT_EQ(s.engine().activeSceneName(), "GameplayScene");
   s.seconds(0.1);
   EXPECT_EQ(s.engine().activeSceneName(), "GameOver");
-  EXPECT_TRUE(torvane::GameOver::levelfail);
-  EXPECT_FALSE(torvane::GameOver::leveldone);
+  EXPECT_TRUE(torvane::GameOver::levelfail());
+  EXPECT_FALSE(torvane::GameOver::leveldone());
 }
 
 TEST(MissionStart, EveryFrameFollowsTheAutoFireSwitchAndTheKeys) {
@@ -281,7 +281,7 @@ TEST(MissionStart, EveryFrameFollowsTheAutoFireSwitchAndTheKeys) {
   EXPECT_FALSE(s.shown("HUD/AutoFire/AutoFireOff"));
 
   // Held, the back button pauses on every frame (each time asking for an ad).
-  auto& ads = *torvane::GoogleAdMobController::instance;
+  auto& ads = *torvane::GoogleAdMobController::instance();
   const int before = ads.interstitialLoadsStarted;
   s.engine().input().queueKey(engine::Key::Escape, true);
   s.frames(3);

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "core/Session.h"
 #include "engine/Engine.h"
 #include "engine/TempContent.h"
 #include "engine/ui/Text.h"
@@ -68,10 +69,6 @@ class MissionScene {
     // The scenes before a mission: the progress holder, the main menu and the level selection.
     content_.scene("Menus", R"([{"id": "progress", "name": "Progress", "components": [{"type": "SingltonClass"}]},
       {"id": "menus", "name": "Menus", "components": [{"type": "MainMenuu"}, {"type": "LevelSelection"}]}])");
-    torvane::GameOver::leveldone = false;
-    torvane::GameOver::levelfail = false;
-    torvane::MainMenuu::gameMode = torvane::MainMenuu::GameMode::Campaign;
-    torvane::GamePlay::commandLineLevel = 0;
     engine_ = content_.engine(seed);
   }
 
@@ -85,8 +82,8 @@ class MissionScene {
   // Through the menus: level `level` chosen in `mode`, then the gameplay scene.
   MissionScene& loadThroughMenus(int level, torvane::MainMenuu::GameMode mode = torvane::MainMenuu::GameMode::Campaign) {
     EXPECT_TRUE(engine_->loadSceneNow("Menus")) << errors();
-    torvane::MainMenuu::gameMode = mode;
-    engine_->findByPath("Menus")->getComponent<torvane::LevelSelection>()->CurrentLevel = level;
+    torvane::MainMenuu::gameMode() = mode;
+    torvane::LevelSelection::instance().CurrentLevel = level;
     return load();
   }
 

@@ -31,7 +31,7 @@ struct Objectives : ::testing::Test {
 
 TEST_F(Objectives, KillingTheLastNamedEnemyCompletesOnceAndTheWinFollowsASecondLater) {
   level().objectives = {"A", "B"};
-  auto& data = *torvane::SingltonClass::Instance->data;
+  auto& data = *torvane::SingltonClass::Instance()->data;
   data.balance = 200;
   g().TargetKilled(enemy("A"), 0);
   EXPECT_EQ(s.textOf("HUD/ScorePopUp"), "5");

@@ -30,16 +30,7 @@ struct Visit {
 
 class ResultScene : public ::testing::Test {
  protected:
-  void SetUp() override { clearFlags(); }
-  void TearDown() override {
-    e.reset();
-    clearFlags();
-  }
-  static void clearFlags() {
-    torvane::GameOver::leveldone = false;
-    torvane::GameOver::levelfail = false;
-    torvane::GameOver::Levelscore = 0;
-  }
+  void TearDown() override { e.reset(); }
 
   // Loads "GameOver" and runs its first frame.
   void open(const Visit& v) {
@@ -55,17 +46,18 @@ class ResultScene : public ::testing::Test {
     options.dataDir = data.dir() + "/data";
     e = std::make_unique<engine::Engine>(options);
     auto& levels = *e->createObject("LevelSelection").addComponent<torvane::LevelSelection>();
-    levels.CurrentLevel = v.level;
     levels.totalLevels = v.totalLevels;
+    levels.SetLevelSelectionInstance();
+    torvane::LevelSelection::instance().CurrentLevel = v.level;
     ads = e->createObject("Ads").addComponent<torvane::GoogleAdMobController>();  // survives the load
-    torvane::GameOver::leveldone = v.won;
-    torvane::GameOver::levelfail = v.lost;
+    torvane::GameOver::leveldone() = v.won;
+    torvane::GameOver::levelfail() = v.lost;
     ASSERT_TRUE(e->loadSceneNow("GameOver"));
     e->runFrames(1);
   }
 
   std::string savePath() const { return data.dir() + "/data/Saved GameData"; }
-  torvane::GameData& record() const { return *torvane::SingltonClass::Instance->data; }
+  torvane::GameData& record() const { return *torvane::SingltonClass::Instance()->data; }
   std::unique_ptr<torvane::GameData> savedRecord() const { return torvane::SaveLoadManager::LoadData(); }
   engine::GameObject& at(const std::string& path) const {
     engine::GameObject* found = e->findByPath(path);

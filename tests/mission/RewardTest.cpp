@@ -109,13 +109,12 @@ struct WeaponCheck : ResultScene {
     open({.level = 2, .levelsUnlocked = 2});
     record().balance = money;
     for (int weapon : owned) record().carData[static_cast<std::size_t>(weapon)]->unlocked = true;
-    menu = e->createObject("Menu").addComponent<MainMenuu>();
+    e->createObject("Menu").addComponent<MainMenuu>();  // becomes MainMenuu::Instance
     auto* shop = e->createObject("ShopTemplate").addComponent<VehicleSelection>();
     shop->Prices = std::move(prices);
-    menu->weaponSelection.vehicleSelectionPrefab.reset(shop);
+    MainMenuu::Instance().weaponSelection.vehicleSelectionPrefab.reset(shop);
     notification = at("GameOver").getComponent<ItemUnlockNotification>();
   }
-  MainMenuu* menu = nullptr;
   ItemUnlockNotification* notification = nullptr;
 };
 
@@ -157,12 +156,12 @@ TEST_F(WeaponCheck, BuyingHandsTheOfferedWeaponToTheShopOnceAndNoThanksOnlyClose
   at(panel).setActive(true);
   ASSERT_EQ(click(panel + "/BuyButton"), "");
   EXPECT_FALSE(shown(panel));
-  EXPECT_EQ(menu->weaponSelection.unlockWeaponID, 1);
+  EXPECT_EQ(MainMenuu::Instance().weaponSelection.unlockWeaponID, 1);
   EXPECT_EQ(notification->pendingUnlockWeaponID(), 0);
   EXPECT_TRUE(e->log().contains("Scene 'VehicleSelection' couldn't be loaded: there is no scene of that name",
                                 engine::LogLevel::Error));
 
-  menu->weaponSelection.unlockWeaponID = 7;
+  MainMenuu::Instance().weaponSelection.unlockWeaponID = 7;
   notification->OnBuyWeapon();  // without a new check: nothing to hand over
-  EXPECT_EQ(menu->weaponSelection.unlockWeaponID, 0);
+  EXPECT_EQ(MainMenuu::Instance().weaponSelection.unlockWeaponID, 0);
 }

@@ -111,7 +111,7 @@ TEST_F(Timers, ATimerStartedWithNothingLeftStopsAtItsFirstTick) {
 }
 
 TEST_F(Timers, TheSurvivalRecordIsComparedWithTheSavedOne) {
-  auto& data = *torvane::SingltonClass::Instance->data;
+  auto& data = *torvane::SingltonClass::Instance()->data;
   data.survivalRecordTime = 30;
   torvane::SaveLoadManager::SaveData(data);
   timer().RunTimer(42);
@@ -200,14 +200,16 @@ TEST_F(Bomb, DefusedItStaysSilentAndNeverGoesOff) {
 }
 
 TEST_F(Bomb, TheExplosionSilencesOnlyTheTicking) {
-  // Kept readable past the bomb's end: the blast destroys the bomb's object.
-  std::vector<engine::Retained<engine::AudioSource>> sources;
-  for (auto* source : bomb->getComponents<engine::AudioSource>()) sources.push_back(engine::retain(source));
-  ASSERT_EQ(sources.size(), 2u);
+  // The blast destroys the bomb's object at the end of its frame: its sources are read just before.
+  const engine::Ref<engine::GameObject> alive(bomb);
+  std::vector<bool> enabledAtTheBlast;
+  s.engine().addPresenter([&] {
+    if (alive && alive->isDestroyPending() && enabledAtTheBlast.empty())
+      for (auto* source : alive->getComponents<engine::AudioSource>()) enabledAtTheBlast.push_back(source->enabled());
+  });
   s.seconds(5.1);
   ASSERT_EQ(s.engine().findByPath("Bomb"), nullptr);
-  EXPECT_FALSE(sources[0]->enabled());
-  EXPECT_TRUE(sources[1]->enabled());
+  EXPECT_EQ(enabledAtTheBlast, (std::vector<bool>{false, true}));
 }
 
 TEST_F(Bomb, TheShakeMovesThePlayerBodyForItsDurationThenPutsItBack) {

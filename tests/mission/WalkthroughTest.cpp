@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
+#include "core/Session.h"
 #include "core/SingltonClass.h"
 #include "engine/Driver.h"
 #include "engine/Engine.h"
-#include "menus/MainMenuu.h"
 #include "mission/GameOver.h"
 #include "mission/GamePlay.h"
 #include "mission/TimerScript.h"
@@ -39,14 +39,10 @@ class Pilot {
     options.seed = seed;
     engine_ = std::make_unique<engine::Engine>(options);
     driver_ = std::make_unique<engine::Driver>(*engine_);
-    torvane::GameOver::leveldone = false;
-    torvane::GameOver::levelfail = false;
-    torvane::MainMenuu::gameMode = torvane::MainMenuu::GameMode::Campaign;
-    torvane::GamePlay::commandLineLevel = level;  // as `torvane --level N`
+    torvane::Session::of(*engine_).commandLineLevel = level;  // as `torvane --level N`
     send({{"cmd", "load"}, {"scene", "GameplayScene"}});
   }
   ~Pilot() {
-    torvane::GamePlay::commandLineLevel = 0;
     std::filesystem::remove_all(dataDir_);
   }
 
@@ -131,7 +127,7 @@ class Pilot {
     for (int frame = 0; frame < limit * 60; ++frame) {
       frames(1);
       if (engine_->activeSceneName() == "GameOver")
-        return {true, torvane::GameOver::leveldone, torvane::GameOver::levelfail, engine_->time() - from};
+        return {true, torvane::GameOver::leveldone(), torvane::GameOver::levelfail(), engine_->time() - from};
     }
     return {};
   }
@@ -143,7 +139,7 @@ class Pilot {
     return *o;
   }
   bool dead() { return get("Player", "FPSPlayer", "dead").get<bool>(); }
-  int money() { return torvane::SingltonClass::Instance->data->balance; }
+  int money() { return torvane::SingltonClass::Instance()->data->balance; }
   engine::Engine& engine() { return *engine_; }
 
  private:

@@ -16,13 +16,13 @@ const TypeInfo& Component::staticType() {
 
 TORVANE_DEFINE_TYPE(Behaviour)
 
-Transform& Component::transform() const { return owner_->transform(); }
-Engine& Component::engine() const { return owner_->engine(); }
-const std::string& Component::name() const { return owner_->name(); }
-const std::string& Component::tag() const { return owner_->tag(); }
-bool Component::compareTag(std::string_view t) const { return owner_->compareTag(t); }
+Transform& Component::transform() const { return gameObject().transform(); }
+Engine& Component::engine() const { return gameObject().engine(); }
+const std::string& Component::name() const { return gameObject().name(); }
+const std::string& Component::tag() const { return gameObject().tag(); }
+bool Component::compareTag(std::string_view t) const { return gameObject().compareTag(t); }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
 
 void Component::setEnabledFlag(bool enabled) {
   if (enabled_ == enabled) return;

@@ -7,10 +7,7 @@ namespace engine {
 GameObject::GameObject(Engine& engine, std::string name)
     : engine_(&engine), instanceId_(engine.nextInstanceId()), name_(std::move(name)), transform_(*this) {}
 
-GameObject::~GameObject() {
-  // A component kept by a Retained handle outlives its object; it no longer has one.
-  for (auto& c : components_) c->owner_ = nullptr;
-}
+GameObject::~GameObject() = default;
 
 bool GameObject::activeInHierarchy() const {
   for (const Transform* t = &transform_; t; t = t->parent())
@@ -35,7 +32,7 @@ bool GameObject::survivesSceneLoad() const {
 Component* GameObject::attach(std::unique_ptr<Component> component, const TypeInfo& type) {
   component->owner_ = this;
   Component* raw = component.get();
-  components_.push_back(std::shared_ptr<Component>(std::move(component)));
+  components_.push_back(std::move(component));
   if (registered_) {
     engine_->registerComponent(*raw);
     engine_->syncComponent(*raw);

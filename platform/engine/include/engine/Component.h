@@ -27,7 +27,9 @@ struct TypeInfo;
                                                                             \
  private:
 
-class Component : public Object, public std::enable_shared_from_this<Component> {
+// A component has one owner, its object; it goes with it. What refers to a component from elsewhere
+// holds a Ref, which reads as gone once the component is destroyed.
+class Component : public Object {
  public:
   using Base = void;
   static const TypeInfo& staticType();
@@ -37,7 +39,7 @@ class Component : public Object, public std::enable_shared_from_this<Component> 
   ~Component() override = default;
 
   GameObject& gameObject() const {
-    if (!owner_) throw NullReference("the object of a destroyed component was used");
+    if (!owner_) throw NullReference("a component that belongs to no object was used");
     return *owner_;
   }
   Transform& transform() const;
@@ -102,16 +104,6 @@ class Component : public Object, public std::enable_shared_from_this<Component> 
   bool destroyPending_ = false;
   bool destroyed_ = false;
 };
-
-// Keeps a component's data readable after it was destroyed with its scene, for the few static
-// references that the game reads across scene loads (the chosen level, the weapon selection).
-// Refs to it read as empty once it is destroyed; a Retained handle still reads its fields.
-template <class T>
-using Retained = std::shared_ptr<T>;
-template <class T>
-Retained<T> retain(T* component) {
-  return component ? std::static_pointer_cast<T>(component->shared_from_this()) : nullptr;
-}
 
 // A component that can be enabled and disabled.
 class Behaviour : public Component {

@@ -228,7 +228,7 @@ class Engine {
   std::vector<std::unique_ptr<GameObject>> owned_;
   std::vector<GameObject*> order_;
   std::vector<Component*> components_;  // creation order; destroyed ones are compacted at frame end
-  std::vector<std::shared_ptr<Component>> graveyard_;  // destroyed components until then
+  std::vector<std::unique_ptr<Component>> graveyard_;  // destroyed components until then
   std::vector<Component*> pendingStart_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;

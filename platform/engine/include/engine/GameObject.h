@@ -43,7 +43,7 @@ class GameObject : public Object {
   bool survivesSceneLoad() const;
   bool isDestroyPending() const { return destroyPending_; }
 
-  const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
   Component* addComponent(const TypeInfo& type);
   template <class T>
   T* addComponent();
@@ -78,7 +78,7 @@ class GameObject : public Object {
   std::string name_;
   std::string tag_ = "Untagged";
   Transform transform_;
-  std::vector<std::shared_ptr<Component>> components_;
+  std::vector<std::unique_ptr<Component>> components_;
   bool activeSelf_ = true;
   bool survives_ = false;
   bool destroyPending_ = false;

@@ -16,9 +16,11 @@ template <class Fn>
 void tell(Engine& engine, const ContactReceivers& to, Fn&& call) {
   for (GameObject* object : to.objects) {
     if (!object) continue;
-    // A copy: a callback may add components to the object.
-    const std::vector<std::shared_ptr<Component>> components = object->components();
-    for (const auto& c : components)
+    // The components as they are now: a callback may add more. A component destroyed meanwhile
+    // stays in memory until the end of the frame, and no longer hears anything.
+    std::vector<Component*> components;
+    for (const auto& c : object->components()) components.push_back(c.get());
+    for (Component* c : components)
       if (hearsContacts(*c)) engine.safeCall(*c, [&] { call(*c); });
   }
 }
