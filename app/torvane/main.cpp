@@ -12,6 +12,7 @@
 #include "engine/Driver.h"
 #include "engine/Engine.h"
 #include "core/Session.h"
+#include "demo/DemoTypes.h"
 #if TORVANE_WINDOWED_BUILD
 #include "Windowed.h"
 #endif
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   torvane::registerAllTypes();
+  demo::registerDemoTypes(engine::TypeRegistry::instance());  // the sandbox scenes' stand-ins
   engine::EngineOptions eo;
   eo.contentDir = contentDirFrom(options);
   eo.dataDir = options.dataDir;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "GameTypes.h"
+#include "demo/DemoTypes.h"
 #include "SceneDrawer.h"
 #include "engine/Engine.h"
 #include "render/FrameStats.h"
@@ -55,6 +56,7 @@ void BM_Frame(benchmark::State& state, std::string scene) {
   eo.contentDir = TORVANE_CONTENT_DIR;
   eo.dataDir = "/tmp/torvane-bench-data";
   torvane::registerAllTypes();
+  demo::registerDemoTypes(engine::TypeRegistry::instance());
   engine::Engine engine(eo);
   if (!engine.loadSceneNow(scene)) {
     state.SkipWithError("scene refused");

@@ -10,7 +10,8 @@
 #include "shooter/NPCDamage.h"
 #include "shooter/NPCRegistry.h"
 #include "shooter/ShooterTypes.h"
-#include "shooter/demo/RangePilot.h"
+#include "demo/DemoTypes.h"
+#include "demo/RangePilot.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ constexpr int kSoldiers = 30;
 // whatever crosses its sights.
 void setUpFight(engine::Engine& e) {
   if (!e.loadSceneNow("Range")) throw std::runtime_error("the Range scene did not load");
-  e.findObjectOfType<shooter::RangePilot>()->setEnabled(false);
+  e.findObjectOfType<demo::RangePilot>()->setEnabled(false);
   auto tmpl = e.findTemplate("shooter/Soldier");
   const int present = static_cast<int>(shooter::NPCRegistry::of(e).size());
   for (int i = present; i < kSoldiers; ++i) {
@@ -45,6 +46,7 @@ void BM_RangeFightFrame(benchmark::State& state) {
   options.contentDir = TORVANE_CONTENT_DIR;
   options.dataDir = std::filesystem::temp_directory_path().string();
   shooter::registerShooterTypes(engine::TypeRegistry::instance());
+  demo::registerDemoTypes(engine::TypeRegistry::instance());
   engine::Engine e(options);
   setUpFight(e);
   for (auto _ : state) e.tick(1.0 / 60);

@@ -181,7 +181,6 @@ void GamePlay::awake() {
   OnDestroyNPCEvent.addListener([] {
     if (instance) instance->OnDestroyTarget();
   });
-  connectShooterHooks();
 }
 
 // The gameplay scene started on its own: stand-ins for the menus it would have come through.
@@ -397,58 +396,44 @@ void GamePlay::PlayUIButtonSound() {
 
 // ---- the shooter framework's hooks ------------------------------------------------------------
 
-void GamePlay::connectShooterHooks() {
+// Connected while the controller is enabled; the framework's signals drop the connections when it
+// is disabled or destroyed with its scene.
+void GamePlay::onEnable() {
   shooter::Hooks& hooks = shooter::Hooks::of(engine());
-  hooks.fireActionEnded = [](shooter::WeaponBehaviour&, int reserve) {
-    if (!instance) return;
-    instance->AmmoCount(reserve);
-    if (reserve <= 0) instance->NoAmmoAlert();
-  };
-  hooks.projectileLaunched = [](shooter::WeaponBehaviour&, int reserve) {
-    if (instance) instance->AmmoCount(reserve);
-  };
-  hooks.bulletCameraStarted = [](shooter::BulletCamera&) {
-    if (!instance) return;
-    GamePlay& g = *instance;
-    g.engine().setTimeScale(kBulletCameraTimeScale);
-    g.mainCameraCamera().farClipPlane = kBulletCameraFarClip;
-    if (auto* ears = g.mainCamera->getComponent<engine::AudioListener>()) ears->setEnabled(false);
-    g.HideControlAndCanvas();
-  };
-  hooks.bulletCameraEnded = [](shooter::BulletCamera&) {
-    if (!instance) return;
-    GamePlay& g = *instance;
-    g.engine().setTimeScale(1);
-    g.mainCameraCamera().farClipPlane = kNormalFarClip;
-    if (auto* ears = g.mainCamera->getComponent<engine::AudioListener>()) ears->setEnabled(true);
-    g.ShowControlAndCanvas();
-  };
-  hooks.characterDied = [](GameObject& character, bool headHit) {
-    if (instance) instance->TargetKilled(character, headHit ? 1 : 0);
-  };
-  hooks.playerDied = [](shooter::FPSPlayer&) {
-    if (!instance) return;
-    instance->HideControlAndCanvas();
-    instance->invoke("PlayerDeath", kDeathDelay);
-  };
-  hooks.lowHealth = [](shooter::FPSPlayer&, std::shared_ptr<const engine::AudioClip> clip) {
-    if (instance) instance->rememberAndPlayAlarm(std::move(clip));
-  };
-  hooks.healthRecovered = [](shooter::FPSPlayer&) {
-    if (instance) instance->restoreClickClip();
-  };
-  hooks.healthPickedUp = [](GameObject& pickup) {
-    if (instance) instance->ObjectiveAcheived(pickup.name());
-  };
-  hooks.useButtonShown = [](GameObject&, const shooter::UseItemInfo& info) {
-    if (!instance || !instance->UIContainer.cfUseBtn) return;
-    GameObject& button = *instance->UIContainer.cfUseBtn;
+  hooks.fireActionEnded.connect(*this, [this](shooter::WeaponBehaviour&, int reserve) {
+    AmmoCount(reserve);
+    if (reserve <= 0) NoAmmoAlert();
+  });
+  hooks.projectileLaunched.connect(*this, [this](shooter::WeaponBehaviour&, int reserve) { AmmoCount(reserve); });
+  hooks.bulletCameraStarted.connect(*this, [this](shooter::BulletCamera&) {
+    engine().setTimeScale(kBulletCameraTimeScale);
+    mainCameraCamera().farClipPlane = kBulletCameraFarClip;
+    if (auto* ears = mainCamera->getComponent<engine::AudioListener>()) ears->setEnabled(false);
+    HideControlAndCanvas();
+  });
+  hooks.bulletCameraEnded.connect(*this, [this](shooter::BulletCamera&) {
+    engine().setTimeScale(1);
+    mainCameraCamera().farClipPlane = kNormalFarClip;
+    if (auto* ears = mainCamera->getComponent<engine::AudioListener>()) ears->setEnabled(true);
+    ShowControlAndCanvas();
+  });
+  hooks.characterDied.connect(*this, [this](GameObject& character, bool headHit) { TargetKilled(character, headHit ? 1 : 0); });
+  hooks.playerDied.connect(*this, [this](shooter::FPSPlayer&) {
+    HideControlAndCanvas();
+    invoke("PlayerDeath", kDeathDelay);
+  });
+  hooks.lowHealth.connect(*this, [this](shooter::FPSPlayer&, std::shared_ptr<const engine::AudioClip> clip) {
+    rememberAndPlayAlarm(std::move(clip));
+  });
+  hooks.healthRecovered.connect(*this, [this](shooter::FPSPlayer&) { restoreClickClip(); });
+  hooks.healthPickedUp.connect(*this, [this](GameObject& pickup) { ObjectiveAcheived(pickup.name()); });
+  hooks.useButtonShown.connect(*this, [this](GameObject&, const shooter::UseItemInfo& info) {
+    if (!UIContainer.cfUseBtn) return;
+    GameObject& button = *UIContainer.cfUseBtn;
     button.setActive(true);
     if (auto* use = button.getComponent<UseButton>()) use->ShowUseImage(info.sprite, info.owned);
-  };
-  hooks.useButtonHidden = [] {
-    if (instance) instance->HidePickUpImage();
-  };
+  });
+  hooks.useButtonHidden.connect(*this, [this] { HidePickUpImage(); });
 }
 
 void GamePlay::rememberAndPlayAlarm(std::shared_ptr<const engine::AudioClip> clip) {

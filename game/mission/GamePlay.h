@@ -205,6 +205,7 @@ class GamePlay : public engine::Behaviour {
   Levels* currentLevelEntry();
 
   void awake() override;
+  void onEnable() override;
   void start() override;
   void update() override;
   static void reflect(engine::TypeBuilder<GamePlay>& t);
@@ -213,7 +214,6 @@ class GamePlay : public engine::Behaviour {
   void setUpTestMode();
   void setUpLevelOrArena();
   void placePlayerAt(const engine::Transform& point);
-  void connectShooterHooks();
   void updateAutoFire();
   bool wantsCapturedMouse() const;
   void writeScoreCounters();

@@ -194,7 +194,7 @@ TEST(MissionStart, CutscenesHandTheViewOverAndBack) {
   EXPECT_TRUE(s.touchShown());
 }
 
-TEST(MissionStart, ShooterHooksReachTheController) {
+TEST(MissionStart, ShooterSignalsReachTheController) {
   MissionScene s;
   s.load();
   s.startAndRun(3.1);
@@ -204,12 +204,12 @@ TEST(MissionStart, ShooterHooksReachTheController) {
   auto& ears = *s.object("Player/CameraRig/Main Camera").getComponent<engine::AudioListener>();
   shooter::BulletCamera& bulletCamera = *shooter::BulletCamera::find(s.engine());
 
-  hooks.bulletCameraStarted(bulletCamera);
+  hooks.bulletCameraStarted.emit(bulletCamera);
   EXPECT_DOUBLE_EQ(s.engine().timeScale(), 0.4);
   EXPECT_EQ(camera.farClipPlane, 5);
   EXPECT_FALSE(ears.enabled());
   EXPECT_FALSE(s.shown("HUD"));
-  hooks.bulletCameraEnded(bulletCamera);
+  hooks.bulletCameraEnded.emit(bulletCamera);
   EXPECT_DOUBLE_EQ(s.engine().timeScale(), 1);
   EXPECT_EQ(camera.farClipPlane, 500);
   EXPECT_TRUE(ears.enabled());
@@ -217,37 +217,37 @@ TEST(MissionStart, ShooterHooksReachTheController) {
   EXPECT_TRUE(s.touchShown());
 
   shooter::WeaponBehaviour& weapon = *inventory(s).currentWeaponBehaviour();
-  hooks.fireActionEnded(weapon, 7);
+  hooks.fireActionEnded.emit(weapon, 7);
   EXPECT_EQ(s.textOf("HUD/Counter"), "7 / 10");
   EXPECT_FALSE(g.isInvoking("GameOverCall"));
-  hooks.projectileLaunched(weapon, 3);
+  hooks.projectileLaunched.emit(weapon, 3);
   EXPECT_EQ(s.textOf("HUD/Counter"), "3 / 10");
-  hooks.fireActionEnded(weapon, 0);
+  hooks.fireActionEnded.emit(weapon, 0);
   EXPECT_TRUE(g.isInvoking("GameOverCall"));
 
   auto& audio = *s.object("Mission").getComponent<engine::AudioSource>();
   audio.volume = 0.9f;
-  hooks.lowHealth(body(s), body(s).lowHealthClip);
+  hooks.lowHealth.emit(body(s), body(s).lowHealthClip);
   EXPECT_EQ(audio.clip, body(s).lowHealthClip);
   EXPECT_TRUE(audio.isPlaying());
   EXPECT_FLOAT_EQ(audio.volume, 0.7f);
-  hooks.healthRecovered(body(s));
+  hooks.healthRecovered.emit(body(s));
   EXPECT_EQ(audio.clip, g.sounds[0]);
   EXPECT_FLOAT_EQ(audio.volume, 0.9f);
 
   g.level[0].objectives = {"Medkit", "Guard"};
   engine::GameObject& medkit = s.engine().createObject("Medkit");
-  hooks.healthPickedUp(medkit);
+  hooks.healthPickedUp.emit(medkit);
   engine::GameObject& guard = s.engine().createObject("Guard");
   guard.setTag("Enemy");
-  hooks.characterDied(guard, true);
+  hooks.characterDied.emit(guard, true);
   EXPECT_EQ(g.level[0].objectives, (std::vector<std::string>{"Done", "Done"}));
   EXPECT_EQ(g.score(), 1);
   EXPECT_TRUE(s.shown("HUD/CoinPopUp"));
 
-  hooks.useButtonShown(medkit, shooter::UseItemInfo{});
+  hooks.useButtonShown.emit(medkit, shooter::UseItemInfo{});
   EXPECT_TRUE(s.shown("TouchControls/Controls/Use"));
-  hooks.useButtonHidden();
+  hooks.useButtonHidden.emit();
   EXPECT_FALSE(s.object("TouchControls/Controls/Use").activeSelf());
 }
 

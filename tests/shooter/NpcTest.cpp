@@ -146,3 +146,35 @@ TEST(Death, CollapsesTheBodyDropsAWeaponForAWhileAndLeavesTheRegistry) {
 }
 
 }  // namespace
+
+namespace {
+
+// Any number of components hear a death (the objectives, a kill streak, the waves alike); one that
+// is gone hears no more.
+TEST(Death, EveryListenerHearsItUntilItIsGone) {
+  ShooterWorld w;
+  w.floor();
+  auto listener = [&](const std::string& name, std::vector<std::string>& heard) -> engine::GameObject& {
+    engine::GameObject& o = w.engine().createObject(name);
+    shooter::Hooks::of(w.engine()).characterDied.connect(
+        *o.addComponent<engine::Behaviour>(), [&heard](engine::GameObject& who, bool) { heard.push_back(who.name()); });
+    return o;
+  };
+  std::vector<std::string> streak, waves;
+  listener("KillStreak", streak);
+  engine::GameObject& wavesObject = listener("Waves", waves);
+  auto kill = [&](const std::string& name) {
+    engine::GameObject& soldier = w.spawn("shooter/Soldier", {0, 0, 0});
+    soldier.setName(name);
+    w.frame();
+    soldier.getComponent<shooter::NPCDamage>()->ApplyDamage(500, shooter::BodyPart::Torso, nullptr);
+  };
+  kill("First");
+  w.engine().destroy(wavesObject);
+  w.frame();
+  kill("Second");
+  EXPECT_EQ(streak, (std::vector<std::string>{"First", "Second"}));
+  EXPECT_EQ(waves, std::vector<std::string>{"First"});
+}
+
+}  // namespace

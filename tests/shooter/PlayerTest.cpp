@@ -72,8 +72,8 @@ TEST_F(PlayerBody, PicksUpAHealthItemByWalkingIntoIt) {
 }
 
 TEST_F(PlayerBody, OffersTheUseButtonForAUsableItemAndUsingItSendsThePickupRequest) {
-  engine::GameObject& smg = world.spawn("shooter/SmgPickup", {10, 0.2f, 0});
-  engine::GameObject& pistol = world.spawn("shooter/PistolPickup", {-10, 0.2f, 0});
+  engine::GameObject& smg = world.spawn("demo/SmgPickup", {10, 0.2f, 0});
+  engine::GameObject& pistol = world.spawn("demo/PistolPickup", {-10, 0.2f, 0});
   const int smgSlot = player->inventory()->slotOfWeaponNumber(8);
   ASSERT_FALSE(player->inventory()->weaponAt(smgSlot)->haveWeapon);
 
@@ -101,7 +101,7 @@ TEST_F(PlayerBody, OffersTheUseButtonForAUsableItemAndUsingItSendsThePickupReque
 }
 
 TEST_F(PlayerBody, OffersAUsableItemWithinReachInFront) {
-  engine::GameObject& pistol = world.spawn("shooter/PistolPickup", {0, 0.2f, 1.5f});
+  engine::GameObject& pistol = world.spawn("demo/PistolPickup", {0, 0.2f, 1.5f});
   world.run(0.5);
   EXPECT_TRUE(world.heard().shownItems.empty()) << "looking over it, it is not in view";
   player->gameObject().getComponentInChildren<shooter::LookController>()->LookAt(pistol.transform().position());

@@ -5,7 +5,7 @@
 #include "shooter/PlayerWeapons.h"
 #include "shooter/Projectile.h"
 #include "shooter/WeaponBehaviour.h"
-#include "shooter/demo/WindHolderDemo.h"
+#include "demo/WindHolderDemo.h"
 
 using namespace shootertest;
 using engine::Vec3;
@@ -78,9 +78,9 @@ TEST(Bow, WritesItsWindIntoTheHolderAndHandsItToEachArrow) {
   inventory->DrawWeapon(6);
   shooter::WeaponBehaviour* bow = inventory->currentWeaponBehaviour();
   ASSERT_EQ(bow->fireMode, shooter::FireMode::Projectile);
+  auto* holder = bow->gameObject().addComponent<demo::WindHolderDemo>();
+  holder->force = 1.5f;
   inventory->SetWind({0, 0, 1});
-  auto* holder = bow->getComponent<shooter::WindHolderDemo>();
-  ASSERT_NE(holder, nullptr);
   EXPECT_EQ(holder->windDirection, Vec3(0, 0, 1));
 
   const int reserve = bow->ammo;

@@ -3,7 +3,7 @@
 
 #include "engine/Driver.h"
 #include "engine/Engine.h"
-#include "shooter/demo/RangeDemoHooks.h"
+#include "demo/RangeDemoHooks.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ RangeRun playRange(int frames) {
     if (line.level == engine::LogLevel::Error) run.errors += line.text + "\n";
   if (!loaded) return run;
   run.hash = engine::hashSceneState(e);
-  if (auto* heard = e.findObjectOfType<shooter::RangeDemoHooks>()) {
+  if (auto* heard = e.findObjectOfType<demo::RangeDemoHooks>()) {
     run.fireActions = heard->fireActions;
     run.kills = heard->kills;
     run.playerHits = heard->playerHits;

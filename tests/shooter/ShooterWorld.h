@@ -1,6 +1,7 @@
 #pragma once
 // A small world for framework tests: an engine on the game's content (so the shooter templates are
-// there), a floor, walls, copies of templates, and a hook table that records what it hears.
+// there), a floor, walls, copies of templates, and a listener that records what the framework's
+// signals announce.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -78,29 +79,31 @@ class ShooterWorld {
   }
 
  private:
+  // A listener object of the test's own, connected to every signal.
   void record() {
+    engine::Component& me = *engine_->createObject("Listener").addComponent<engine::Behaviour>();
     shooter::Hooks& h = hooks();
-    h.fireActionEnded = [this](shooter::WeaponBehaviour&, int reserve) { heard_.reserves.push_back(reserve); };
-    h.projectileLaunched = [this](shooter::WeaponBehaviour&, int reserve) { heard_.launches.push_back(reserve); };
-    h.characterDied = [this](engine::GameObject& o, bool head) { heard_.deaths.emplace_back(o.name(), head); };
-    h.civilianHit = [this](engine::GameObject& o, int damage, const std::string& tag) {
+    h.fireActionEnded.connect(me, [this](shooter::WeaponBehaviour&, int reserve) { heard_.reserves.push_back(reserve); });
+    h.projectileLaunched.connect(me, [this](shooter::WeaponBehaviour&, int reserve) { heard_.launches.push_back(reserve); });
+    h.characterDied.connect(me, [this](engine::GameObject& o, bool head) { heard_.deaths.emplace_back(o.name(), head); });
+    h.civilianHit.connect(me, [this](engine::GameObject& o, int damage, const std::string& tag) {
       heard_.civilianHits.emplace_back(o.name(), tag);
       heard_.civilianDamage.push_back(damage);
-    };
-    h.vehicleHit = [this](engine::GameObject& o, int) { heard_.vehicleHits.push_back(o.name()); };
-    h.playerHitDirection = [this](int dir) { heard_.hitDirections.push_back(dir); };
-    h.healthPickedUp = [this](engine::GameObject& o) { heard_.healthPickups.push_back(o.name()); };
-    h.useButtonShown = [this](engine::GameObject& o, const shooter::UseItemInfo& info) {
+    });
+    h.vehicleHit.connect(me, [this](engine::GameObject& o, int) { heard_.vehicleHits.push_back(o.name()); });
+    h.playerHitDirection.connect(me, [this](int dir) { heard_.hitDirections.push_back(dir); });
+    h.healthPickedUp.connect(me, [this](engine::GameObject& o) { heard_.healthPickups.push_back(o.name()); });
+    h.useButtonShown.connect(me, [this](engine::GameObject& o, const shooter::UseItemInfo& info) {
       heard_.shownItems.push_back(o.name());
       heard_.shownOwned.push_back(info.owned);
-    };
-    h.useButtonHidden = [this] { ++heard_.hidden; };
-    h.lowHealth = [this](shooter::FPSPlayer&, std::shared_ptr<const engine::AudioClip>) { ++heard_.lowHealth; };
-    h.healthRecovered = [this](shooter::FPSPlayer&) { ++heard_.recovered; };
-    h.playerDied = [this](shooter::FPSPlayer&) { ++heard_.playerDeaths; };
-    h.bulletCameraStarted = [this](shooter::BulletCamera&) { ++heard_.cameraStarts; };
-    h.bulletCameraEnded = [this](shooter::BulletCamera&) { ++heard_.cameraEnds; };
-    h.enemyHealthChanged = [this](engine::GameObject&, float hp, float max) { heard_.healthBars.emplace_back(hp, max); };
+    });
+    h.useButtonHidden.connect(me, [this] { ++heard_.hidden; });
+    h.lowHealth.connect(me, [this](shooter::FPSPlayer&, std::shared_ptr<const engine::AudioClip>) { ++heard_.lowHealth; });
+    h.healthRecovered.connect(me, [this](shooter::FPSPlayer&) { ++heard_.recovered; });
+    h.playerDied.connect(me, [this](shooter::FPSPlayer&) { ++heard_.playerDeaths; });
+    h.bulletCameraStarted.connect(me, [this](shooter::BulletCamera&) { ++heard_.cameraStarts; });
+    h.bulletCameraEnded.connect(me, [this](shooter::BulletCamera&) { ++heard_.cameraEnds; });
+    h.enemyHealthChanged.connect(me, [this](engine::GameObject&, float hp, float max) { heard_.healthBars.emplace_back(hp, max); });
   }
 
   std::unique_ptr<engine::Engine> engine_;

@@ -9,8 +9,8 @@
 #include "shooter/NPCDamage.h"
 #include "shooter/PlayerWeapons.h"
 #include "shooter/WeaponBehaviour.h"
-#include "shooter/demo/RangeTargetDemo.h"
-#include "shooter/demo/RicochetDemo.h"
+#include "demo/RangeTargetDemo.h"
+#include "demo/RicochetDemo.h"
 
 using namespace shootertest;
 using engine::Vec3;
@@ -95,7 +95,7 @@ TEST_F(PlayerShots, ACivilianHearsTheWeaponsWholeDamageAndThePlayersTag) {
 
 TEST_F(PlayerShots, ARangeTargetBuiltOfPartsTakesTheHitOnItsParent) {
   engine::GameObject& stand = world.engine().createObject("Stand");
-  auto* rangeTarget = stand.addComponent<shooter::RangeTargetDemo>();
+  auto* rangeTarget = stand.addComponent<demo::RangeTargetDemo>();
   target({0, 1, 10}, {1, 1, 0.1f}, "Board").transform().setParent(&stand.transform());
   shootAt({0, 1, 10});
   EXPECT_EQ(rangeTarget->hits, 1);
@@ -104,7 +104,7 @@ TEST_F(PlayerShots, ARangeTargetBuiltOfPartsTakesTheHitOnItsParent) {
 TEST_F(PlayerShots, AnExplosiveTakesTheDamageInsteadOfBeingTreatedAsARangeTarget) {
   engine::GameObject& barrel = target({0, 1, 10}, {1, 2, 1}, "Barrel");
   auto* explosive = barrel.addComponent<shooter::ExplosiveObject>();
-  auto* rangeTarget = barrel.addComponent<shooter::RangeTargetDemo>();
+  auto* rangeTarget = barrel.addComponent<demo::RangeTargetDemo>();
   shootAt({0, 1, 10});
   EXPECT_FLOAT_EQ(explosive->hitPoints, 100 - pistol->damage);
   EXPECT_EQ(rangeTarget->hits, 0);
@@ -113,14 +113,11 @@ TEST_F(PlayerShots, AnExplosiveTakesTheDamageInsteadOfBeingTreatedAsARangeTarget
 TEST_F(PlayerShots, OnlyNpcShotsRicochetAndOnlyAfterTheirDamage) {
   engine::GameObject& plate = target({0, 1, 10}, {2, 2, 0.2f}, "Plate");
   plate.setTag("Ricochet");
-  auto* ricochet = plate.addComponent<shooter::RicochetDemo>();
+  auto* ricochet = plate.addComponent<demo::RicochetDemo>();
   auto* explosive = plate.addComponent<shooter::ExplosiveObject>();
   explosive->hitPoints = 1000;
   float hitPointsWhenHeard = 0;
-  world.hooks().ricochet = [&](engine::GameObject& surface) {
-    hitPointsWhenHeard = explosive->hitPoints;
-    surface.getComponent<shooter::RicochetDemo>()->Ricochet();
-  };
+  world.hooks().ricochet.connect(*ricochet, [&](engine::GameObject&) { hitPointsWhenHeard = explosive->hitPoints; });
   auto hit = shooter::castShot(world.engine(), {0, 1, 0}, {0, 0, 1}, 50, nullptr);
   ASSERT_TRUE(hit);
   shooter::Shot shot;

@@ -51,4 +51,22 @@ void Component::stopRoutine(std::string_view name) {
 void Component::stopRoutine(const RoutineHandle& handle) { engine().stopRoutine(handle.id()); }
 void Component::stopAllRoutines() { engine().stopRoutines(*this, ""); }
 
+void Component::holdConnection(std::shared_ptr<ConnectionFlag> flag) {
+  if (destroyed_) {
+    flag->connected = false;
+    return;
+  }
+  std::erase_if(connections_, [](const auto& f) { return !f->connected; });
+  connections_.push_back(std::move(flag));
+}
+
+void Component::dropConnections() {
+  for (auto& flag : connections_) flag->connected = false;
+  connections_.clear();
+}
+
+void reportHandlerFailure(Component& subscriber, const std::exception& e) {
+  subscriber.engine().log().error(subscriber.type().name + " on '" + subscriber.name() + "': " + e.what());
+}
+
 }  // namespace engine

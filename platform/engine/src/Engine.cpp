@@ -207,6 +207,7 @@ void Engine::syncComponent(Component& c) {
   } else if (!shouldLive && c.live_) {
     c.live_ = false;
     safeCall(c, [&c] { c.onDisable(); });
+    c.dropConnections();
   }
 }
 
@@ -270,6 +271,7 @@ void Engine::destroyComponentNow(Component& c) {
   cancelCalls(c, "");
   stopRoutines(c, "");
   c.destroyed_ = true;
+  c.dropConnections();
   c.markDead();
   // Kept alive until the lists are compacted at the end of the frame.
   auto& list = c.gameObject().components_;
@@ -302,6 +304,7 @@ void Engine::destroyNow(GameObject& object) {
       cancelCalls(*c, "");
       stopRoutines(*c, "");
       c->destroyed_ = true;
+      c->dropConnections();
       c->markDead();
     }
     o->registered_ = false;

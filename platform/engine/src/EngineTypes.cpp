@@ -4,9 +4,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/demo/DemoBlinker.h"
-#include "engine/demo/DemoCounter.h"
-#include "engine/demo/DemoSpinner.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Decal.h"
 #include "engine/scene/Light.h"
@@ -49,9 +46,6 @@ void registerEngineTypes(TypeRegistry& r) {
   r.add<Selectable>();
   r.add<Text>();
   r.add<Toggle>();
-  r.add<DemoBlinker>();
-  r.add<DemoCounter>();
-  r.add<DemoSpinner>();
 }
 
 }  // namespace engine

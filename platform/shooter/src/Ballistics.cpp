@@ -14,6 +14,7 @@
 #include "shooter/NPCDamage.h"
 #include "shooter/NPCRegistry.h"
 #include "shooter/ObjectPool.h"
+#include "shooter/Receivers.h"
 
 namespace shooter {
 
@@ -87,6 +88,11 @@ void leaveDecal(engine::Engine& engine, const engine::RaycastHit& hit) {
 
 }  // namespace
 
+void hitCivilian(GameObject& civilian, int damage, const std::string& attackerTag) {
+  if (auto* target = civilian.getComponent<CivilianTarget>()) target->onCivilianHit(damage, attackerTag);
+  Hooks::of(civilian.engine()).civilianHit.emit(civilian, damage, attackerTag);
+}
+
 ShotResult applyHit(engine::Engine& engine, const engine::RaycastHit& hit, Vec3 direction, const Shot& shot) {
   ShotResult result;
   GameObject& object = hit.gameObject();
@@ -103,16 +109,19 @@ ShotResult applyHit(engine::Engine& engine, const engine::RaycastHit& hit, Vec3 
   } else if (auto* explosive = object.getComponentInParent<ExplosiveObject>()) {
     explosive->ApplyDamage(shot.damage);
   } else if (object.compareTag("Civilian")) {
-    if (byPlayer && hooks.civilianHit)
-      hooks.civilianHit(object, static_cast<int>(shot.damage), shot.attacker ? shot.attacker->tag() : "Player");
-  } else if (byPlayer && hooks.rangeTargetHit) {
-    hooks.rangeTargetHit(object);
+    if (byPlayer) hitCivilian(object, static_cast<int>(shot.damage), shot.attacker ? shot.attacker->tag() : "Player");
+  } else if (byPlayer) {
+    if (auto* target = object.getComponentInParent<ShotTarget>()) target->onShot();
+    hooks.targetHit.emit(object);
   }
   if (shot.force > 0)
     if (engine::Rigidbody* body = hit.collider->attachedRigidbody(); body && !body->isKinematic)
       body->AddForce(direction * shot.force, engine::ForceMode::Impulse);
   if (shot.leaveDecal && !result.hitNpc && !result.hitPlayer) leaveDecal(engine, hit);
-  if (!byPlayer && object.compareTag("Ricochet") && hooks.ricochet) hooks.ricochet(object);
+  if (!byPlayer && object.compareTag("Ricochet")) {
+    if (auto* surface = object.getComponent<RicochetSurface>()) surface->onRicochet();
+    hooks.ricochet.emit(object);
+  }
   return result;
 }
 

@@ -13,6 +13,7 @@
 #include "shooter/NPCBodyPart.h"
 #include "shooter/NPCDamage.h"
 #include "shooter/PositionalAudio.h"
+#include "shooter/Receivers.h"
 
 namespace shooter {
 
@@ -68,12 +69,13 @@ struct BlastPass {
     } else if (object.compareTag("Civilian")) {
       if (!done.contains(&object) && lineReaches(engine, centre, c, source)) {
         done.insert(&object);
-        if (hooks.civilianHit) hooks.civilianHit(object, kBlastDamageToProps, "Enemy");
+        hitCivilian(object, kBlastDamageToProps, "Enemy");
       }
     } else if (object.compareTag("Vehicle")) {
       if (!done.contains(&object) && lineReaches(engine, centre, c, source)) {
         done.insert(&object);
-        if (hooks.vehicleHit) hooks.vehicleHit(object, kBlastDamageToProps);
+        if (auto* vehicle = object.getComponent<BlastTarget>()) vehicle->onBlast(kBlastDamageToProps);
+        hooks.vehicleHit.emit(object, kBlastDamageToProps);
       }
     }
   }

@@ -33,8 +33,7 @@ bool BulletCamera::follow(Vec3 from, Vec3 to, std::function<void()> onArrive) {
   gameObject().setActive(true);
   if (bullet) bullet->setActive(true);
   place(0);
-  Hooks& hooks = Hooks::of(engine());
-  if (hooks.bulletCameraStarted) hooks.bulletCameraStarted(*this);
+  Hooks::of(engine()).bulletCameraStarted.emit(*this);
   return true;
 }
 
@@ -65,8 +64,7 @@ void BulletCamera::place(float progress) {
 void BulletCamera::finish() {
   following = false;
   gameObject().setActive(false);
-  Hooks& hooks = Hooks::of(engine());
-  if (hooks.bulletCameraEnded) hooks.bulletCameraEnded(*this);
+  Hooks::of(engine()).bulletCameraEnded.emit(*this);
 }
 
 TORVANE_DEFINE_TYPE(BulletCamera)

@@ -8,6 +8,7 @@
 #include "shooter/CameraControl.h"
 #include "shooter/HitDirection.h"
 #include "shooter/Hooks.h"
+#include "shooter/Receivers.h"
 #include "shooter/NPCRegistry.h"
 #include "shooter/PlayerMovement.h"
 #include "shooter/PlayerWeapons.h"
@@ -82,8 +83,8 @@ void FPSPlayer::ApplyDamage(float amount, GameObject* attacker, bool melee) {
   hitPoints -= amount;
   lastHitTime = static_cast<float>(engine().time());
   Hooks& hooks = Hooks::of(engine());
-  if (attacker && !attacker->isDestroyPending() && hooks.playerHitDirection)
-    hooks.playerHitDirection(hitSide(transform().forward(), transform().up(), attacker->transform().forward()));
+  if (attacker && !attacker->isDestroyPending())
+    hooks.playerHitDirection.emit(hitSide(transform().forward(), transform().up(), attacker->transform().forward()));
   if (CameraControl* c = camera()) c->kick(melee ? kMeleeKickDegrees : kHurtKickDegrees);
   if (hitPoints <= 0) {
     die();
@@ -92,7 +93,7 @@ void FPSPlayer::ApplyDamage(float amount, GameObject* attacker, bool melee) {
   playSoundAt(engine(), hurtSound, transform().position());
   if (!lowHealthActive && hitPoints <= lowHealthLevel) {
     lowHealthActive = true;
-    if (hooks.lowHealth) hooks.lowHealth(*this, lowHealthClip);
+    hooks.lowHealth.emit(*this, lowHealthClip);
   }
 }
 
@@ -101,8 +102,7 @@ void FPSPlayer::HealPlayer(float amount) {
   hitPoints = std::min(maxHitPoints, hitPoints + amount);
   if (lowHealthActive && hitPoints > lowHealthLevel) {
     lowHealthActive = false;
-    Hooks& hooks = Hooks::of(engine());
-    if (hooks.healthRecovered) hooks.healthRecovered(*this);
+    Hooks::of(engine()).healthRecovered.emit(*this);
   }
 }
 
@@ -121,8 +121,7 @@ void FPSPlayer::die() {
   if (PlayerWeapons* w = inventory()) w->holster();
   if (CameraControl* c = camera()) c->sinkForDeath();
   offer(nullptr);
-  Hooks& hooks = Hooks::of(engine());
-  if (hooks.playerDied) hooks.playerDied(*this);
+  Hooks::of(engine()).playerDied.emit(*this);
 }
 
 void FPSPlayer::StartTriggerPickup(GameObject& item) { usableItem.reset(&item); }
@@ -132,8 +131,7 @@ void FPSPlayer::StopTriggerPickup() { usableItem.reset(); }
 void FPSPlayer::UseItem() {
   GameObject* item = offered_.get();
   if (dead || !item || item->isDestroyPending()) return;
-  Hooks& hooks = Hooks::of(engine());
-  if (hooks.pickUpRequested) hooks.pickUpRequested(*item);
+  if (auto* usable = item->getComponent<UsableItem>()) usable->onUse();
 }
 
 void FPSPlayer::update() {
@@ -169,14 +167,21 @@ void FPSPlayer::offer(GameObject* item) {
   Hooks& hooks = Hooks::of(engine());
   offered_.reset(item);
   offering_ = item != nullptr;
-  if (item) {
-    if (hooks.useButtonShown) {
-      UseItemInfo info = hooks.usableItemInfo ? hooks.usableItemInfo(*item, inventory()) : UseItemInfo{};
-      hooks.useButtonShown(*item, info);
-    }
-  } else if (hooks.useButtonHidden) {
-    hooks.useButtonHidden();
+  if (item)
+    hooks.useButtonShown.emit(*item, useButtonInfo(*item));
+  else
+    hooks.useButtonHidden.emit();
+}
+
+UseItemInfo FPSPlayer::useButtonInfo(GameObject& item) const {
+  UseItemInfo info;
+  if (const auto* usable = item.getComponent<UsableItem>()) {
+    info.sprite = usable->useButtonSprite();
+    const PlayerWeapons* weapons = inventory();
+    if (const auto number = usable->offeredWeaponNumber(); number && weapons)
+      info.owned = weapons->carriesWeaponNumber(*number);
   }
+  return info;
 }
 
 TORVANE_DEFINE_TYPE(FPSPlayer)

@@ -22,8 +22,7 @@ void HealthPickup::onTriggerEnter(engine::Collider& other) {
   taken = true;
   player->HealPlayer(healAmount);
   playSoundAt(engine(), pickupSound, transform().position());
-  Hooks& hooks = Hooks::of(engine());
-  if (hooks.healthPickedUp) hooks.healthPickedUp(gameObject());
+  Hooks::of(engine()).healthPickedUp.emit(gameObject());
   engine().destroy(gameObject());
 }
 

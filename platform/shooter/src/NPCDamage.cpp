@@ -3,6 +3,7 @@
 #include "engine/world/NavMeshAgent.h"
 #include "engine/world/Rigidbody.h"
 #include "shooter/Hooks.h"
+#include "shooter/Receivers.h"
 #include "shooter/NPCBrain.h"
 #include "shooter/PositionalAudio.h"
 
@@ -40,8 +41,8 @@ bool NPCDamage::ApplyDamage(float amount, BodyPart part, engine::GameObject* att
   if (dead) return false;
   hitPoints -= amount * multiplierFor(part);
   if (NPCBrain* brain = getComponent<NPCBrain>(); brain && attacker) brain->alert(*attacker);
-  Hooks& hooks = Hooks::of(engine());
-  if (hooks.enemyHealthChanged) hooks.enemyHealthChanged(gameObject(), hitPoints, maxHitPoints);
+  if (auto* display = getComponent<HealthDisplay>()) display->onHealthChanged(hitPoints, maxHitPoints);
+  Hooks::of(engine()).enemyHealthChanged.emit(gameObject(), hitPoints, maxHitPoints);
   if (hitPoints > 0 || dead) return false;
   Die(part == BodyPart::Head, direction);
   return true;
@@ -55,8 +56,7 @@ void NPCDamage::Die(bool headHit, Vec3 direction) {
   collapse(direction);
   dropWeapon();
   playSoundAt(engine(), deathSound, transform().position());
-  Hooks& hooks = Hooks::of(engine());
-  if (hooks.characterDied) hooks.characterDied(gameObject(), headHit);
+  Hooks::of(engine()).characterDied.emit(gameObject(), headHit);
   if (corpseSeconds > 0) engine().destroy(gameObject(), corpseSeconds);
 }
 
@@ -83,8 +83,10 @@ void NPCDamage::dropWeapon() {
   const Vec3 at = transform().position() + transform().right() * 0.4f + engine::axes::up * 0.8f;
   engine::GameObject* pickup = engine().instantiate(*droppedWeapon, at, transform().rotation());
   if (!pickup) return;
-  Hooks& hooks = Hooks::of(engine());
-  if (hooks.droppedWeaponExpires) hooks.droppedWeaponExpires(*pickup, droppedWeaponSeconds);
+  if (auto* item = pickup->getComponent<UsableItem>())
+    item->expireAfter(droppedWeaponSeconds);
+  else
+    engine().destroy(*pickup, droppedWeaponSeconds);
 }
 
 TORVANE_DEFINE_TYPE(NPCDamage)

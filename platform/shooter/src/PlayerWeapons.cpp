@@ -8,6 +8,7 @@
 #include "shooter/Ballistics.h"
 #include "shooter/FPSPlayer.h"
 #include "shooter/Hooks.h"
+#include "shooter/Receivers.h"
 #include "shooter/NPCBodyPart.h"
 #include "shooter/NPCDamage.h"
 #include "shooter/WeaponBehaviour.h"
@@ -149,8 +150,7 @@ void PlayerWeapons::SetReserveAmmo(int rounds) {
 
 void PlayerWeapons::SetWind(Vec3 direction) {
   WeaponBehaviour* w = currentWeaponBehaviour();
-  Hooks& hooks = Hooks::of(engine());
-  if (w && hooks.writeWind) hooks.writeWind(w->gameObject(), direction);
+  if (WindHolder* holder = w ? w->windHolder() : nullptr) holder->setWindDirection(direction);
 }
 
 bool PlayerWeapons::DropWeapon(int slot) {

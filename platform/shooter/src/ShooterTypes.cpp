@@ -18,14 +18,6 @@
 #include "shooter/Projectile.h"
 #include "shooter/WaypointGroup.h"
 #include "shooter/WeaponBehaviour.h"
-#include "shooter/demo/CivilianDemo.h"
-#include "shooter/demo/RangeDemoHooks.h"
-#include "shooter/demo/RangePilot.h"
-#include "shooter/demo/RangeTargetDemo.h"
-#include "shooter/demo/RicochetDemo.h"
-#include "shooter/demo/VehicleDemo.h"
-#include "shooter/demo/WeaponPickupDemo.h"
-#include "shooter/demo/WindHolderDemo.h"
 
 namespace shooter {
 
@@ -47,14 +39,6 @@ void registerShooterTypes(engine::TypeRegistry& r) {
   r.add<Projectile>();
   r.add<WaypointGroup>();
   r.add<WeaponBehaviour>();
-  r.add<CivilianDemo>();
-  r.add<RangeDemoHooks>();
-  r.add<RangePilot>();
-  r.add<RangeTargetDemo>();
-  r.add<RicochetDemo>();
-  r.add<VehicleDemo>();
-  r.add<WeaponPickupDemo>();
-  r.add<WindHolderDemo>();
 }
 
 }  // namespace shooter

@@ -12,6 +12,7 @@
 #include "shooter/FPSPlayer.h"
 #include "shooter/Grenade.h"
 #include "shooter/Hooks.h"
+#include "shooter/Receivers.h"
 #include "shooter/NPCBodyPart.h"
 #include "shooter/NPCDamage.h"
 #include "shooter/PlayerWeapons.h"
@@ -127,8 +128,7 @@ bool WeaponBehaviour::PullTrigger() {
 }
 
 void WeaponBehaviour::endFireAction() {
-  Hooks& hooks = Hooks::of(engine());
-  if (hooks.fireActionEnded) hooks.fireActionEnded(*this, ammo);
+  Hooks::of(engine()).fireActionEnded.emit(*this, ammo);
 }
 
 void WeaponBehaviour::showShot() {
@@ -232,12 +232,10 @@ void WeaponBehaviour::launchProjectile() {
   if (!launched) return;
   if (auto* arrow = launched->getComponent<Projectile>()) {
     arrow->launch(direction * projectileSpeed, &p->gameObject(), damage, weaponNumber);
-    Hooks& hooks = Hooks::of(engine());
-    if (hooks.readWind)
-      if (auto wind = hooks.readWind(gameObject()); wind && wind->strength != 0) arrow->SetWind(wind->direction, wind->strength);
+    if (const WindHolder* holder = windHolder())
+      if (const Wind wind = holder->wind(); wind.strength != 0) arrow->SetWind(wind.direction, wind.strength);
   }
-  Hooks& hooks = Hooks::of(engine());
-  if (hooks.projectileLaunched) hooks.projectileLaunched(*this, ammo);
+  Hooks::of(engine()).projectileLaunched.emit(*this, ammo);
 }
 
 void WeaponBehaviour::throwProjectile() {
@@ -250,9 +248,10 @@ void WeaponBehaviour::throwProjectile() {
   if (auto* grenade = thrown->getComponent<Grenade>()) grenade->arm();
   if (auto* body = thrown->getComponent<engine::Rigidbody>())
     body->setVelocity(direction * projectileSpeed + engine::axes::up * kThrowLift);
-  Hooks& hooks = Hooks::of(engine());
-  if (hooks.projectileLaunched) hooks.projectileLaunched(*this, ammo);
+  Hooks::of(engine()).projectileLaunched.emit(*this, ammo);
 }
+
+WindHolder* WeaponBehaviour::windHolder() const { return getComponent<WindHolder>(); }
 
 TORVANE_DEFINE_TYPE(WeaponBehaviour)
 

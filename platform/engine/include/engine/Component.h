@@ -1,5 +1,6 @@
 #pragma once
 // Components and behaviours: what scene objects are made of, and the callbacks the engine makes.
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +17,12 @@ class Transform;
 class Collider;
 struct Collision;
 struct TypeInfo;
+
+// One signal connection (engine/Signal.h): shared by the signal and its subscriber, which clears it
+// when it is disabled or destroyed.
+struct ConnectionFlag {
+  bool connected = true;
+};
 
 // Declares a component class to the reflection registry; pair it with TORVANE_DEFINE_TYPE(Type) in
 // the source file, and add the type to its folder's registerXTypes list (`registry.add<Type>()`).
@@ -88,9 +95,14 @@ class Component : public Object {
   void stopRoutine(const RoutineHandle& handle);
   void stopAllRoutines();
 
+  // ---- Signal connections (engine/Signal.h) -------------------------------------------------
+  // Keeps a connection until this component is next disabled, or destroyed.
+  void holdConnection(std::shared_ptr<ConnectionFlag> flag);
+
  protected:
   void setEnabledFlag(bool enabled);
   void markDead() { life()->alive = false; }
+  void dropConnections();
 
  private:
   friend class Engine;
@@ -103,7 +115,11 @@ class Component : public Object {
   bool started_ = false;
   bool destroyPending_ = false;
   bool destroyed_ = false;
+  std::vector<std::shared_ptr<ConnectionFlag>> connections_;
 };
+
+// Logs a signal handler's failure as an error of its subscriber.
+void reportHandlerFailure(Component& subscriber, const std::exception& e);
 
 // A component that can be enabled and disabled.
 class Behaviour : public Component {

@@ -6,12 +6,14 @@
 //    one of its allies does nothing);
 //  - the player (an NPC's shot): the player takes the damage, with the attacker;
 //  - one of the framework's explosives: it takes the damage;
-//  - an object tagged "Civilian" (a player's shot): `Hooks::civilianHit` with the damage and the
-//    player's tag;
-//  - anything else (a player's shot): `Hooks::rangeTargetHit`.
+//  - an object tagged "Civilian" (a player's shot): its CivilianTarget with the damage and the
+//    player's tag, then `Hooks::civilianHit`;
+//  - anything else (a player's shot): the ShotTarget on it or its nearest parent, then
+//    `Hooks::targetHit`.
 // Then a loose body is pushed, a decal is left on surfaces that are not characters, and an NPC's
-// shot on a collider tagged "Ricochet" calls `Hooks::ricochet`.
+// shot on a collider tagged "Ricochet" tells its RicochetSurface, then `Hooks::ricochet`.
 #include <optional>
+#include <string>
 
 #include "engine/Engine.h"
 #include "engine/world/Physics.h"
@@ -44,6 +46,9 @@ bool belongsTo(const engine::GameObject& object, const engine::GameObject* root)
 // nothing is within `range`.
 std::optional<engine::RaycastHit> castShot(engine::Engine& engine, engine::Vec3 origin, engine::Vec3 direction,
                                            float range, const engine::GameObject* shooter);
+
+// A hit on an object tagged "Civilian": its CivilianTarget is told, then `Hooks::civilianHit`.
+void hitCivilian(engine::GameObject& civilian, int damage, const std::string& attackerTag);
 
 // Deals one hit (see above).
 ShotResult applyHit(engine::Engine& engine, const engine::RaycastHit& hit, engine::Vec3 direction, const Shot& shot);

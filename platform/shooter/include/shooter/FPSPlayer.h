@@ -11,8 +11,8 @@
 // Usable items: the game's trigger volumes call StartTriggerPickup every physics step while the
 // player stands in one, and StopTriggerPickup on leaving; without one, an object tagged "Usable"
 // within `useReach` in front of the camera counts. The use button is offered for the item
-// (`Hooks::useButtonShown`) and withdrawn when there is none; the "Use" button sends the pickup
-// request (`Hooks::pickUpRequested`).
+// (`Hooks::useButtonShown`, with what its UsableItem shows) and withdrawn when there is none; the
+// "Use" button tells the item's UsableItem that it was used.
 #include <memory>
 
 #include "engine/Engine.h"
@@ -21,6 +21,7 @@ namespace shooter {
 
 class CameraControl;
 class PlayerWeapons;
+struct UseItemInfo;
 
 class FPSPlayer : public engine::Behaviour {
   TORVANE_COMPONENT(FPSPlayer, engine::Behaviour)
@@ -77,6 +78,7 @@ class FPSPlayer : public engine::Behaviour {
   void regenerate();
   engine::GameObject* usableInReach() const;
   void offer(engine::GameObject* item);
+  UseItemInfo useButtonInfo(engine::GameObject& item) const;
 
   engine::Ref<engine::GameObject> offered_;
   bool offering_ = false;

@@ -24,6 +24,8 @@ struct RaycastHit;
 
 namespace shooter {
 
+class WindHolder;
+
 class FPSPlayer;
 class PlayerWeapons;
 
@@ -89,6 +91,8 @@ class WeaponBehaviour : public engine::Behaviour {
   bool readyToFire() const;
   PlayerWeapons* inventory() const { return inventory_.get(); }
   FPSPlayer* player() const;
+  // The wind holder on this weapon's object, if any (Receivers.h).
+  WindHolder* windHolder() const;
 
   void awake() override;
   void onDisable() override;

@@ -1,13 +1,14 @@
 #pragma once
 // Range sandbox: a steel plate tagged "Ricochet", standing in for the game's ricochet surfaces.
-// `Ricochet()` (what the framework's default hook calls) plays a whine, at most once a second.
+// An NPC's shot on it calls `Ricochet()`, which plays a whine, at most once a second.
 #include <memory>
 
 #include "engine/Engine.h"
+#include "shooter/Receivers.h"
 
-namespace shooter {
+namespace demo {
 
-class RicochetDemo : public engine::Behaviour {
+class RicochetDemo : public engine::Behaviour, public shooter::RicochetSurface {
   TORVANE_COMPONENT(RicochetDemo, engine::Behaviour)
  public:
   std::shared_ptr<const engine::AudioClip> sound;
@@ -17,6 +18,7 @@ class RicochetDemo : public engine::Behaviour {
   static void reflect(engine::TypeBuilder<RicochetDemo>& t);
 
   void Ricochet();
+  void onRicochet() override { Ricochet(); }
 };
 
-}  // namespace shooter
+}  // namespace demo

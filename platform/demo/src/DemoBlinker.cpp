@@ -1,6 +1,6 @@
-#include "engine/demo/DemoBlinker.h"
+#include "demo/DemoBlinker.h"
 
-namespace engine {
+namespace demo {
 
 void DemoBlinker::Flip() {
   if (target) target->setActive(!target->activeSelf());
@@ -8,7 +8,7 @@ void DemoBlinker::Flip() {
   invoke("Flip", interval);
 }
 
-void DemoBlinker::reflect(TypeBuilder<DemoBlinker>& t) {
+void DemoBlinker::reflect(engine::TypeBuilder<DemoBlinker>& t) {
   t.field("target", &DemoBlinker::target);
   t.field("interval", &DemoBlinker::interval);
   t.field("flips", &DemoBlinker::flips);
@@ -17,4 +17,4 @@ void DemoBlinker::reflect(TypeBuilder<DemoBlinker>& t) {
 
 TORVANE_DEFINE_TYPE(DemoBlinker)
 
-}  // namespace engine
+}  // namespace demo

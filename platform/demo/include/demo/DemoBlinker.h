@@ -2,18 +2,18 @@
 // Sandbox: switches a target object on and off with a delayed call of its own operation by name.
 #include "engine/Engine.h"
 
-namespace engine {
+namespace demo {
 
-class DemoBlinker : public Behaviour {
-  TORVANE_COMPONENT(DemoBlinker, Behaviour)
+class DemoBlinker : public engine::Behaviour {
+  TORVANE_COMPONENT(DemoBlinker, engine::Behaviour)
  public:
-  Ref<GameObject> target;
+  engine::Ref<engine::GameObject> target;
   float interval = 1;
   int flips = 0;
 
   void start() override { invoke("Flip", interval); }
   void Flip();
-  static void reflect(TypeBuilder<DemoBlinker>& t);
+  static void reflect(engine::TypeBuilder<DemoBlinker>& t);
 };
 
-}  // namespace engine
+}  // namespace demo

@@ -1,13 +1,13 @@
-#include "engine/demo/DemoCounter.h"
+#include "demo/DemoCounter.h"
 
-namespace engine {
+namespace demo {
 
 void DemoCounter::Press() {
   ++presses;
   if (label) label->text = "Pressed <color=#ffcc00>" + std::to_string(presses) + "</color> times";
 }
 
-void DemoCounter::reflect(TypeBuilder<DemoCounter>& t) {
+void DemoCounter::reflect(engine::TypeBuilder<DemoCounter>& t) {
   t.field("label", &DemoCounter::label);
   t.field("presses", &DemoCounter::presses);
   t.op("Press", &DemoCounter::Press);
@@ -15,4 +15,4 @@ void DemoCounter::reflect(TypeBuilder<DemoCounter>& t) {
 
 TORVANE_DEFINE_TYPE(DemoCounter)
 
-}  // namespace engine
+}  // namespace demo

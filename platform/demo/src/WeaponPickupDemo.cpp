@@ -1,4 +1,4 @@
-#include "shooter/demo/WeaponPickupDemo.h"
+#include "demo/WeaponPickupDemo.h"
 
 #include <algorithm>
 
@@ -8,7 +8,12 @@
 #include "shooter/PositionalAudio.h"
 #include "shooter/WeaponBehaviour.h"
 
-namespace shooter {
+namespace demo {
+
+using shooter::FPSPlayer;
+using shooter::NPCRegistry;
+using shooter::PlayerWeapons;
+using shooter::WeaponBehaviour;
 
 void WeaponPickupDemo::reflect(engine::TypeBuilder<WeaponPickupDemo>& t) {
   t.field("weaponNumber", &WeaponPickupDemo::weaponNumber);
@@ -33,7 +38,7 @@ void WeaponPickupDemo::PickUpItem() {
     inventory->UpdateTotalWeapons();
   }
   taken = true;
-  playSoundAt(engine(), pickupSound, transform().position());
+  shooter::playSoundAt(engine(), pickupSound, transform().position());
   engine().destroy(gameObject());
 }
 
@@ -41,4 +46,4 @@ void WeaponPickupDemo::DestroyWeapon(float waitSeconds) { engine().destroy(gameO
 
 TORVANE_DEFINE_TYPE(WeaponPickupDemo)
 
-}  // namespace shooter
+}  // namespace demo

@@ -1,8 +1,8 @@
-#include "engine/demo/DemoSpinner.h"
+#include "demo/DemoSpinner.h"
 
 #include <cmath>
 
-namespace engine {
+namespace demo {
 
 void DemoSpinner::onEnable() { startRoutine("pulse", pulse()); }
 
@@ -12,15 +12,15 @@ void DemoSpinner::update() {
   transform().setLocalEulerAngles({0, std::fmod(angle_, 360.0f), 0});
 }
 
-Routine DemoSpinner::pulse() {
+engine::Routine DemoSpinner::pulse() {
   for (;;) {
-    transform().setLocalScale(Vec3(pulses % 2 ? 1.2f : 1.0f));
+    transform().setLocalScale(engine::Vec3(pulses % 2 ? 1.2f : 1.0f));
     ++pulses;
-    co_await WaitForSeconds{pulseSeconds};
+    co_await engine::WaitForSeconds{pulseSeconds};
   }
 }
 
-void DemoSpinner::reflect(TypeBuilder<DemoSpinner>& t) {
+void DemoSpinner::reflect(engine::TypeBuilder<DemoSpinner>& t) {
   t.field("degreesPerSecond", &DemoSpinner::degreesPerSecond);
   t.field("pulseSeconds", &DemoSpinner::pulseSeconds);
   t.field("turns", &DemoSpinner::turns);
@@ -29,4 +29,4 @@ void DemoSpinner::reflect(TypeBuilder<DemoSpinner>& t) {
 
 TORVANE_DEFINE_TYPE(DemoSpinner)
 
-}  // namespace engine
+}  // namespace demo

@@ -1,10 +1,12 @@
-#include "shooter/demo/VehicleDemo.h"
+#include "demo/VehicleDemo.h"
 
 #include "engine/scene/MeshRenderer.h"
 #include "shooter/NPCBrain.h"
 #include "shooter/NPCRegistry.h"
 
-namespace shooter {
+namespace demo {
+
+using shooter::NPCRegistry;
 
 void VehicleDemo::reflect(engine::TypeBuilder<VehicleDemo>& t) {
   t.field("health", &VehicleDemo::health);
@@ -26,4 +28,4 @@ void VehicleDemo::Damage(int damage) {
 
 TORVANE_DEFINE_TYPE(VehicleDemo)
 
-}  // namespace shooter
+}  // namespace demo

@@ -3,17 +3,25 @@
 // over the health pack, shoots the targets with the pistol and the shotgun, sets off the barrels
 // with a rifle burst, takes a sniper shot that the bullet camera follows, looses an arrow in the wind,
 // throws a grenade, and then turns to the nearest NPC with auto-fire on. Keys and the mouse still
-// work; switch the component off to play alone.
+// work; switch the component off to play alone. The bow gets a wind holder of `windForce` for its
+// arrow if it has none.
 #include <vector>
 
 #include "engine/Engine.h"
 
 namespace shooter {
-
 class FPSPlayer;
 class LookController;
 class PlayerMovement;
 class PlayerWeapons;
+}  // namespace shooter
+
+namespace demo {
+
+using shooter::FPSPlayer;
+using shooter::LookController;
+using shooter::PlayerMovement;
+using shooter::PlayerWeapons;
 
 class RangePilot : public engine::Behaviour {
   TORVANE_COMPONENT(RangePilot, engine::Behaviour)
@@ -26,6 +34,7 @@ class RangePilot : public engine::Behaviour {
   engine::Ref<engine::GameObject> bowTarget;
   engine::Ref<engine::GameObject> grenadeTarget;
   engine::Vec3 wind{1, 0, 0};
+  float windForce = 1.5f;
   float walkSeconds = 0.6f;
   int step = 0;  // how far the script has got
 
@@ -42,4 +51,4 @@ class RangePilot : public engine::Behaviour {
   PlayerMovement* movement() const;
 };
 
-}  // namespace shooter
+}  // namespace demo

@@ -1,11 +1,10 @@
 #pragma once
-// Range sandbox: fills the hook table the way the game does, and counts what it hears. Civilian
-// hits go to the CivilianDemo on the object; the bullet camera slows time to `slowMotionScale`
-// while it follows a shot and sets it back to 1 after. The table is put back to its defaults when
-// this component goes.
+// Range sandbox: listens to the framework's signals the way the game does, and counts what it
+// hears. The bullet camera slows time to `slowMotionScale` while it follows a shot and sets it back
+// to 1 after.
 #include "engine/Engine.h"
 
-namespace shooter {
+namespace demo {
 
 class RangeDemoHooks : public engine::Behaviour {
   TORVANE_COMPONENT(RangeDemoHooks, engine::Behaviour)
@@ -27,8 +26,7 @@ class RangeDemoHooks : public engine::Behaviour {
 
   static void reflect(engine::TypeBuilder<RangeDemoHooks>& t);
 
-  void awake() override;
-  void onDestroy() override;
+  void onEnable() override;
 };
 
-}  // namespace shooter
+}  // namespace demo

@@ -1,6 +1,6 @@
-#include "shooter/demo/WindHolderDemo.h"
+#include "demo/WindHolderDemo.h"
 
-namespace shooter {
+namespace demo {
 
 void WindHolderDemo::reflect(engine::TypeBuilder<WindHolderDemo>& t) {
   t.field("windDirection", &WindHolderDemo::windDirection);
@@ -9,4 +9,4 @@ void WindHolderDemo::reflect(engine::TypeBuilder<WindHolderDemo>& t) {
 
 TORVANE_DEFINE_TYPE(WindHolderDemo)
 
-}  // namespace shooter
+}  // namespace demo

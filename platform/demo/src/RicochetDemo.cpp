@@ -1,8 +1,8 @@
-#include "shooter/demo/RicochetDemo.h"
+#include "demo/RicochetDemo.h"
 
 #include "shooter/PositionalAudio.h"
 
-namespace shooter {
+namespace demo {
 
 void RicochetDemo::reflect(engine::TypeBuilder<RicochetDemo>& t) {
   t.field("sound", &RicochetDemo::sound);
@@ -16,9 +16,9 @@ void RicochetDemo::Ricochet() {
   if (now < quietUntil) return;
   quietUntil = now + 1;
   ++ricochets;
-  playSoundAt(engine(), sound, transform().position(), SoundSettings{1.0f});
+  shooter::playSoundAt(engine(), sound, transform().position(), shooter::SoundSettings{1.0f});
 }
 
 TORVANE_DEFINE_TYPE(RicochetDemo)
 
-}  // namespace shooter
+}  // namespace demo

@@ -1,6 +1,6 @@
-#include "shooter/demo/CivilianDemo.h"
+#include "demo/CivilianDemo.h"
 
-namespace shooter {
+namespace demo {
 
 void CivilianDemo::reflect(engine::TypeBuilder<CivilianDemo>& t) {
   t.field("health", &CivilianDemo::health);
@@ -20,4 +20,4 @@ void CivilianDemo::ApplyDamage(int damage, const std::string& attackerTag) {
 
 TORVANE_DEFINE_TYPE(CivilianDemo)
 
-}  // namespace shooter
+}  // namespace demo

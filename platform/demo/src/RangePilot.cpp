@@ -1,4 +1,4 @@
-#include "shooter/demo/RangePilot.h"
+#include "demo/RangePilot.h"
 
 #include "shooter/BulletCamera.h"
 #include "shooter/FPSPlayer.h"
@@ -7,9 +7,15 @@
 #include "shooter/NPCRegistry.h"
 #include "shooter/PlayerMovement.h"
 #include "shooter/PlayerWeapons.h"
+#include "demo/WindHolderDemo.h"
 #include "shooter/WeaponBehaviour.h"
 
-namespace shooter {
+namespace demo {
+
+using shooter::BulletCamera;
+using shooter::NPCBrain;
+using shooter::NPCRegistry;
+using shooter::WeaponBehaviour;
 
 using engine::Vec3;
 using engine::WaitForSeconds;
@@ -28,6 +34,7 @@ void RangePilot::reflect(engine::TypeBuilder<RangePilot>& t) {
   t.field("bowTarget", &RangePilot::bowTarget);
   t.field("grenadeTarget", &RangePilot::grenadeTarget);
   t.field("wind", &RangePilot::wind);
+  t.field("windForce", &RangePilot::windForce);
   t.field("walkSeconds", &RangePilot::walkSeconds);
   t.field("step", &RangePilot::step);
 }
@@ -85,7 +92,10 @@ engine::Routine RangePilot::script() {
     co_await engine::WaitUntil{[camera] { return !camera->busy(); }};
   step = 5;
   co_await select(kBow);
-  if (weapons()) weapons()->SetWind(wind);
+  if (WeaponBehaviour* bow = weapons() ? weapons()->currentWeaponBehaviour() : nullptr) {
+    if (!bow->windHolder()) bow->gameObject().addComponent<WindHolderDemo>()->force = windForce;
+    weapons()->SetWind(wind);
+  }
   co_await shootAt(bowTarget, 1.2f, 1, 0.6f);
   step = 6;
   co_await select(kGrenade);
@@ -116,4 +126,4 @@ engine::Routine RangePilot::defend() {
 
 TORVANE_DEFINE_TYPE(RangePilot)
 
-}  // namespace shooter
+}  // namespace demo

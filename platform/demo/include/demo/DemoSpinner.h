@@ -2,10 +2,10 @@
 // Sandbox: turns its object every frame and pulses its size in a timed routine.
 #include "engine/Engine.h"
 
-namespace engine {
+namespace demo {
 
-class DemoSpinner : public Behaviour {
-  TORVANE_COMPONENT(DemoSpinner, Behaviour)
+class DemoSpinner : public engine::Behaviour {
+  TORVANE_COMPONENT(DemoSpinner, engine::Behaviour)
  public:
   float degreesPerSecond = 90;
   float pulseSeconds = 0.5f;
@@ -14,11 +14,11 @@ class DemoSpinner : public Behaviour {
 
   void onEnable() override;
   void update() override;
-  static void reflect(TypeBuilder<DemoSpinner>& t);
+  static void reflect(engine::TypeBuilder<DemoSpinner>& t);
 
  private:
-  Routine pulse();
+  engine::Routine pulse();
   float angle_ = 0;
 };
 
-}  // namespace engine
+}  // namespace demo

@@ -1,6 +1,6 @@
-#include "shooter/demo/RangeTargetDemo.h"
+#include "demo/RangeTargetDemo.h"
 
-namespace shooter {
+namespace demo {
 
 void RangeTargetDemo::reflect(engine::TypeBuilder<RangeTargetDemo>& t) {
   t.field("resetSeconds", &RangeTargetDemo::resetSeconds);
@@ -25,4 +25,4 @@ void RangeTargetDemo::Raise() {
 
 TORVANE_DEFINE_TYPE(RangeTargetDemo)
 
-}  // namespace shooter
+}  // namespace demo
