@@ -8,8 +8,6 @@
 #include "core/SingltonClass.h"
 #include "core/SoundManager.h"
 #include "engine/anim/Animator.h"
-#include "engine/audio/AudioListener.h"
-#include "engine/scene/Camera.h"
 #include "menus/LevelSelection.h"
 #include "menus/MainMenuu.h"
 #include "mission/GameOver.h"
@@ -19,6 +17,7 @@
 #include "mission/TimerScript.h"
 #include "mission/UseButton.h"
 #include "shooter/BulletCamera.h"
+#include "story/CutsceneRunner.h"
 #include "shooter/FPSPlayer.h"
 #include "shooter/Hooks.h"
 #include "shooter/LookController.h"
@@ -47,10 +46,6 @@ constexpr int kTestModeDrawnSlot = 2;
 constexpr int kReserveAmmo = 999;
 constexpr float kGameplayMusicVolume = 0.4f;
 constexpr float kAlarmVolume = 0.7f;
-constexpr double kBulletCameraTimeScale = 0.4;
-constexpr float kBulletCameraFarClip = 5;
-constexpr float kNormalFarClip = 500;
-constexpr float kCelebrationFarClip = 20;
 constexpr float kBombHoldStepSeconds = 0.03f;
 constexpr int kVictoryStates = 5;
 constexpr int kBigRewardAmount = 9;  // rewards this large ring the controller's clip
@@ -152,9 +147,7 @@ Levels* GamePlay::currentLevelEntry() {
 
 shooter::FPSPlayer& GamePlay::playerBody() const { return componentOn<shooter::FPSPlayer>(player); }
 
-engine::Camera& GamePlay::mainCameraCamera() const { return componentOn<engine::Camera>(mainCamera); }
-
-void GamePlay::setMainCameraEnabled(bool enabled) { mainCameraCamera().setEnabled(enabled); }
+void GamePlay::hideTouchControlsAndCrosshair() { view_.set({.touchControls = false, .crosshair = false}); }
 
 engine::AudioSource* GamePlay::ownAudio() const { return getComponent<engine::AudioSource>(); }
 
@@ -162,14 +155,9 @@ bool GamePlay::isBombInteraction() const {
   return interactionType == InteractionType::BombPlant || interactionType == InteractionType::BombDiffuse;
 }
 
-// The touch controls are always shown and hidden with their slide.
-void GamePlay::showTouchControls() {
-  if (auto* touch = touch::TouchControls::find(engine())) touch->ShowTouchControls(true);
-}
+void GamePlay::showTouchControls() { view_.set({.touchControls = true}); }
 
-void GamePlay::hideTouchControls() {
-  if (auto* touch = touch::TouchControls::find(engine())) touch->HideTouchControls(true);
-}
+void GamePlay::hideTouchControls() { view_.set({.touchControls = false}); }
 
 // ---- creation and the first frame -------------------------------------------------------------
 
@@ -319,24 +307,13 @@ bool GamePlay::GameStopped() {
 
 // ---- presentation hand-overs ------------------------------------------------------------------
 
-void GamePlay::HideControlAndCanvas() {
-  show(mainCanvas, false);
-  hideTouchControls();
-  show(crosshair, false);
-}
+void GamePlay::HideControlAndCanvas() { view_.set({.canvas = false, .touchControls = false, .crosshair = false}); }
 
-void GamePlay::ShowControlAndCanvas() {
-  show(mainCanvas, true);
-  showTouchControls();
-  show(crosshair, true);
-}
+void GamePlay::ShowControlAndCanvas() { view_.set({.canvas = true, .touchControls = true, .crosshair = true}); }
 
 void GamePlay::SkipCutscene(bool isLevelStartCutscene) {
-  show(cutsceneCamera, false);
-  setMainCameraEnabled(true);
-  show(mainCanvas, true);
-  show(crosshair, true);
-  playerBody().invulnerable = false;
+  view_.leave(ViewMode::Cutscene);
+  view_.set({.cutsceneCamera = false, .firstPersonCamera = true, .invulnerable = false, .canvas = true, .crosshair = true});
   show(UIContainer.skipCutsceneBtn, false);
   // After the level-start cutscene the touch controls come back through StartLevel().
   if (!isLevelStartCutscene) ShowControlAndCanvas();
@@ -344,25 +321,16 @@ void GamePlay::SkipCutscene(bool isLevelStartCutscene) {
 }
 
 void GamePlay::RunCutscene(std::string anim) {
-  show(cutsceneCamera, true);
+  view_.enter(ViewMode::Cutscene);
   if (auto* animator = cutsceneCamera->getComponent<engine::Animator>()) animator->Play(anim);
-  setMainCameraEnabled(false);
-  playerBody().invulnerable = true;
   HideControlAndCanvas();
 }
 
 void GamePlay::RunLevelStartCutscene() {
   show(UIContainer.skipCutsceneBtn, true);
-  show(cutsceneCamera, true);
-  // The cutscene runner is reached by its registered operation.
-  if (engine::Component* runner = cutsceneManager->getComponent("CutsceneManager"))
-    if (const engine::OpInfo* execute = runner->type().findOp("Execute"))
-      execute->call(*runner, engine::OpArg{LevelSelection::instance().CurrentLevel});
-  setMainCameraEnabled(false);
-  playerBody().invulnerable = true;
-  show(mainCanvas, false);
-  hideTouchControls();
-  show(crosshair, false);
+  view_.enter(ViewMode::Cutscene);
+  if (auto* runner = cutsceneManager->getComponent<CutsceneRunner>()) runner->Execute(LevelSelection::instance().CurrentLevel);
+  HideControlAndCanvas();
 }
 
 void GamePlay::RunAfterStory() { SkipCutscene(true); }
@@ -405,18 +373,8 @@ void GamePlay::onEnable() {
     if (reserve <= 0) NoAmmoAlert();
   });
   hooks.projectileLaunched.connect(*this, [this](shooter::WeaponBehaviour&, int reserve) { AmmoCount(reserve); });
-  hooks.bulletCameraStarted.connect(*this, [this](shooter::BulletCamera&) {
-    engine().setTimeScale(kBulletCameraTimeScale);
-    mainCameraCamera().farClipPlane = kBulletCameraFarClip;
-    if (auto* ears = mainCamera->getComponent<engine::AudioListener>()) ears->setEnabled(false);
-    HideControlAndCanvas();
-  });
-  hooks.bulletCameraEnded.connect(*this, [this](shooter::BulletCamera&) {
-    engine().setTimeScale(1);
-    mainCameraCamera().farClipPlane = kNormalFarClip;
-    if (auto* ears = mainCamera->getComponent<engine::AudioListener>()) ears->setEnabled(true);
-    ShowControlAndCanvas();
-  });
+  hooks.bulletCameraStarted.connect(*this, [this](shooter::BulletCamera&) { view_.enter(ViewMode::BulletCamera); });
+  hooks.bulletCameraEnded.connect(*this, [this](shooter::BulletCamera&) { view_.leave(ViewMode::BulletCamera); });
   hooks.characterDied.connect(*this, [this](GameObject& character, bool headHit) { TargetKilled(character, headHit ? 1 : 0); });
   hooks.playerDied.connect(*this, [this](shooter::FPSPlayer&) {
     HideControlAndCanvas();
@@ -519,8 +477,7 @@ void GamePlay::AmmoCount(int count) {
 }
 
 void GamePlay::NoAmmoAlert() {
-  hideTouchControls();
-  show(crosshair, false);
+  hideTouchControlsAndCrosshair();
   invoke("GameOverCall", kLossDelay);
 }
 
@@ -550,8 +507,7 @@ void GamePlay::HidePickUpImage() {
 // ---- winning and losing -----------------------------------------------------------------------
 
 void GamePlay::OnLevelComplete() {
-  hideTouchControls();
-  show(crosshair, false);
+  hideTouchControlsAndCrosshair();
   leveldone = true;
   invoke("LevelEndCelebration", kCelebrationDelay);
   if (SingltonClass::Instance()) {
@@ -562,8 +518,7 @@ void GamePlay::OnLevelComplete() {
 
 void GamePlay::GameOverCall() {
   if (leveldone) return;
-  hideTouchControls();
-  show(crosshair, false);
+  hideTouchControlsAndCrosshair();
   levelfail = true;
   invoke("LevelEndCelebration", kCelebrationDelay);
 }
@@ -572,8 +527,7 @@ void GamePlay::TimeUp() { GameOverCall(); }
 
 void GamePlay::LevelEndCelebration() {
   cutsceneCamera->transform().setPositionAndRotation(thirdPersonCamPoint->position(), thirdPersonCamPoint->rotation());
-  show(cutsceneCamera, true);
-  mainCameraCamera().farClipPlane = kCelebrationFarClip;
+  view_.enter(ViewMode::Celebration);
   HideControlAndCanvas();
   show(playerCutsceneModel, true);
   auto* model = playerCutsceneModel->getComponent<engine::Animator>();
@@ -633,13 +587,13 @@ void GamePlay::EndLevel() { engine().loadScene(kResultScene); }
 
 void GamePlay::PauseButtonClick() {
   if (GoogleAdMobController::instance()) GoogleAdMobController::instance()->ShowInterstitialAd();
-  engine().setTimeScale(0);
+  view_.enter(ViewMode::Paused);
   show(PauseDialouge, true);
   PlayUIButtonSound();
 }
 
 void GamePlay::Resume() {
-  engine().setTimeScale(1);
+  view_.leave(ViewMode::Paused);
   show(PauseDialouge, false);
   PlayUIButtonSound();
 }
@@ -713,11 +667,7 @@ void GamePlay::InteractionModeOn() {
     if (interactionType == InteractionType::BombPlant) animator->Play("Plant");
     if (interactionType == InteractionType::BombDiffuse) animator->Play("Diffuse");
   }
-  if (auto* cameraAnimator = cutsceneCamera->getComponent<engine::Animator>()) cameraAnimator->setEnabled(false);
-  show(cutsceneCamera, true);
-  setMainCameraEnabled(false);
-  hideTouchControls();
-  show(crosshair, false);
+  view_.enter(ViewMode::Interaction);
 }
 
 void GamePlay::InteractionModeOff() {
@@ -727,11 +677,7 @@ void GamePlay::InteractionModeOff() {
   }
   show(playerCutsceneModel, false);
   if (auto* animator = playerCutsceneModel->getComponent<engine::Animator>()) animator->Play("Blend Tree");
-  show(cutsceneCamera, false);
-  if (auto* cameraAnimator = cutsceneCamera->getComponent<engine::Animator>()) cameraAnimator->setEnabled(true);
-  setMainCameraEnabled(true);
-  showTouchControls();
-  show(crosshair, true);
+  view_.leave(ViewMode::Interaction);
 }
 
 // ---- registry ---------------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "engine/ui/Toggle.h"
 #include "mission/Levels.h"
 #include "mission/TriggerEvent.h"
+#include "mission/ViewModes.h"
 
 namespace engine {
 class Camera;
@@ -201,6 +202,8 @@ class GamePlay : public engine::Behaviour {
   engine::GameObject* interacted() const { return interactedObject.get(); }
   engine::GameObject* itemInModelHand() const { return modelInventoryItem.get(); }
   const UI& ui() const { return UIContainer; }
+  // The presentation: the modes the scene's view is in, over the play view.
+  ViewModes& viewModes() { return view_; }
   // The table entry of the level being played, or none when the chosen level has no entry.
   Levels* currentLevelEntry();
 
@@ -221,14 +224,14 @@ class GamePlay : public engine::Behaviour {
   void restoreClickClip();
   void showTouchControls();
   void hideTouchControls();
-  void setMainCameraEnabled(bool enabled);
-  engine::Camera& mainCameraCamera() const;
+  void hideTouchControlsAndCrosshair();
   shooter::FPSPlayer& playerBody() const;
   engine::AudioSource* ownAudio() const;
   void hudActionCommentOp(std::string cmt) { HUDActionComment(std::move(cmt), 0); }
   bool isBombInteraction() const;
 
   float alarmRememberedVolume_ = 1;  // the source's volume before the low-health alarm
+  ViewModes view_{*this};
 };
 
 }  // namespace torvane
