@@ -58,6 +58,18 @@ set(EXTERNAL_RULES
   "^tweeny/=platform/tween"
 )
 
+# Component headers stay free of the JSON library: among the headers other code includes (a kit's
+# include/ folder, the game's headers), only these name it, directly or through the engine's JSON
+# headers. The engine's and the kits' private headers under src/ may.
+set(JSON_HEADERS
+  "platform/engine/include/engine/Json.h"
+  "platform/engine/include/engine/JsonFwd.h"
+  "platform/engine/include/engine/FieldCodec.h"
+  "platform/engine/include/engine/Driver.h"
+  "game/core/GameDataJson.h"
+)
+set(JSON_INCLUDE "^(nlohmann/|engine/Json\\.h$|engine/JsonFwd\\.h$|engine/FieldCodec\\.h$)")
+
 # The folder a file of the tree belongs to: platform/<kit>, game or app.
 function(folder_of path out)
   if(path MATCHES "^(platform/[^/]+)/")
@@ -106,6 +118,13 @@ foreach(file IN LISTS files)
       list(FIND allowed "${home}" found)
       if(found EQUAL -1)
         list(APPEND broken "${file}: includes \"${header}\" of ${home}, which ${from} may not include")
+      endif()
+    endif()
+    # JSON in the headers others include.
+    if(header MATCHES "${JSON_INCLUDE}" AND file MATCHES "\\.h$" AND (file MATCHES "^platform/[^/]+/include/" OR file MATCHES "^game/"))
+      list(FIND JSON_HEADERS "${file}" found)
+      if(found EQUAL -1)
+        list(APPEND broken "${file}: includes <${header}>, which a header other code includes may not (JSON_HEADERS)")
       endif()
     endif()
     # Libraries outside the tree.

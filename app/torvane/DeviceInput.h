@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/Json.h"
 #include "render/Event.h"
 
 namespace torvane {

@@ -2,14 +2,9 @@
 
 #include <imgui.h>
 
-namespace torvane {
+#include "engine/FieldCodec.h"
 
-namespace {
-class PathWriter : public engine::WriteContext {
- public:
-  engine::Json objectRef(const engine::GameObject* o) override { return o ? engine::Json(o->path()) : engine::Json(nullptr); }
-};
-}  // namespace
+namespace torvane {
 
 void Inspector::draw() {
   ImGui::SetNextWindowSize(ImVec2(420, 520), ImGuiCond_FirstUseEver);
@@ -46,11 +41,17 @@ void Inspector::details(engine::GameObject& object) {
   const engine::Vec3 r = object.transform().eulerAngles();
   ImGui::Text("tag %s   position %.2f %.2f %.2f   rotation %.0f %.0f %.0f", object.tag().c_str(), p.x, p.y, p.z, r.x,
               r.y, r.z);
-  PathWriter writer;
+  engine::PathWriter writer;
   for (auto& c : object.components()) {
     if (!ImGui::CollapsingHeader(c->type().name.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) continue;
-    for (const engine::FieldInfo* f : c->type().allFields())
-      ImGui::TextWrapped("%s: %s", f->name.c_str(), engine::dumpJson(f->codec->write(f->address(c.get()), writer)).c_str());
+    // The scene's settings first, then the state the component keeps as it runs.
+    for (const bool state : {false, true}) {
+      if (state) ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0.6f, 0.85f, 1, 1));
+      for (const engine::FieldInfo* f : c->type().allFields())
+        if (f->runtime() == state)
+          ImGui::TextWrapped("%s: %s", f->name.c_str(), engine::dumpJson(f->codec->write(f->address(c.get()), writer)).c_str());
+      if (state) ImGui::PopStyleColor();
+    }
   }
 }
 

@@ -9,10 +9,11 @@
 #include "ContentCheck.h"
 #include "GameTypes.h"
 #include "Options.h"
-#include "engine/Driver.h"
-#include "engine/Engine.h"
 #include "core/Session.h"
 #include "demo/DemoTypes.h"
+#include "engine/Driver.h"
+#include "engine/Engine.h"
+#include "engine/Json.h"
 #if TORVANE_WINDOWED_BUILD
 #include "Windowed.h"
 #endif

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/Json.h"
 #include "engine/TempContent.h"
 #include "engine/world/CharacterController.h"
 #include "engine/world/NavMeshAgent.h"

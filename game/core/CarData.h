@@ -1,6 +1,11 @@
 #pragma once
 // Ownership of one shop weapon; the index in GameData::carData is the weapon index.
 
+namespace engine {
+template <class T>
+class RecordBuilder;
+}
+
 namespace torvane {
 
 class CarData {
@@ -8,6 +13,8 @@ class CarData {
   CarData();
 
   bool unlocked;  // the weapon with this index is owned
+
+  static void reflect(engine::RecordBuilder<CarData>& r);  // GameDataJson.cpp
 };
 
 }  // namespace torvane

@@ -33,23 +33,10 @@ constexpr std::int32_t kLibraryId = 2;
 constexpr std::int32_t kArrayId = 3;
 constexpr std::int32_t kFirstCarId = 4;
 
-struct IntField {
-  const char* name;
-  std::int32_t GameData::*field;
-};
-
-// The Int32 members in the order they are written.
-constexpr IntField kIntFields[] = {
-    {"balance", &GameData::balance},
-    {"coins", &GameData::coins},
-    {"grenades", &GameData::grenades},
-    {"TotalScore", &GameData::TotalScore},
-    {"levelsUnlocked", &GameData::levelsUnlocked},
-    {"survivalRecordTime", &GameData::survivalRecordTime},
-    {"selectedCar", &GameData::selectedCar},
-};
+using IntField = GameDataInt32Member;
+constexpr const auto& kIntFields = kGameDataInt32Members;
 constexpr std::size_t kMemberCount = std::size(kIntFields) + 1;
-constexpr const char* kCarDataMember = "carData";
+constexpr const char* kCarDataMember = kGameDataCarsMember;
 
 const std::shared_ptr<const nrbf::ClassMetadata>& gameDataMetadata() {
   static const auto metadata = [] {
@@ -226,7 +213,7 @@ std::optional<std::vector<nrbf::MemberType>> knownMemberTypes(const nrbf::ClassM
 
 bool sameRecord(const GameData& a, const GameData& b) {
   for (const IntField& f : kIntFields) {
-    if (a.*f.field != b.*f.field) return false;
+    if (a.*f.member != b.*f.member) return false;
   }
   if (a.carData.size() != b.carData.size()) return false;
   for (std::size_t i = 0; i < a.carData.size(); ++i) {
@@ -251,7 +238,7 @@ nrbf::Graph toGraph(const GameData& data, std::string_view libraryName) {
 
   nrbf::ClassObject root{kRootId, gameDataMetadata(), {}};
   root.members.reserve(kMemberCount);
-  for (const IntField& f : kIntFields) root.members.emplace_back(nrbf::Primitive{data.*f.field});
+  for (const IntField& f : kIntFields) root.members.emplace_back(nrbf::Primitive{data.*f.member});
   root.members.emplace_back(nrbf::Reference{kArrayId});
   graph.add(makeObject(kRootId, std::move(root)));
 
@@ -298,7 +285,7 @@ nrbf::Result<GameData> fromGraph(const nrbf::Graph& graph) {
     const auto* primitive = std::get_if<nrbf::Primitive>(&value);
     const std::int32_t* number = primitive ? std::get_if<std::int32_t>(primitive) : nullptr;
     if (!number) return errorAt(*root, std::string("member '") + f.name + "' is " + describe(value) + ", expected an Int32");
-    data.*f.field = *number;
+    data.*f.member = *number;
   }
   const auto carIndex = metadata.memberIndex(kCarDataMember);
   if (!carIndex) return errorAt(*root, "the GameData record has no member 'carData'");
@@ -335,7 +322,7 @@ void EncodeGameData(const GameData& data, std::vector<std::uint8_t>& out, std::s
   records.header(kRootId);
   records.library(kLibraryId, libraryName);
   records.bytes(gameDataClassRecord());
-  for (const IntField& f : kIntFields) records.int32Value(data.*f.field);
+  for (const IntField& f : kIntFields) records.int32Value(data.*f.member);
   records.memberReference(kArrayId);
   const std::int32_t lengths[] = {static_cast<std::int32_t>(data.carData.size())};
   records.binaryArray(kArrayId, nrbf::BinaryArrayType::Single, lengths, {}, carArrayElementType());
@@ -467,7 +454,7 @@ std::optional<GameData> decodeCanonical(std::span<const std::uint8_t> bytes) {
   for (const IntField& f : kIntFields) {
     const auto value = in.i32();
     if (!value) return std::nullopt;
-    data.*f.field = *value;
+    data.*f.member = *value;
   }
   if (!in.skip(layout.arrayUpToLength)) return std::nullopt;
   const auto length = in.i32();

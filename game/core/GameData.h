@@ -14,6 +14,11 @@
 #include "nrbf/Reader.h"
 #include "nrbf/Result.h"
 
+namespace engine {
+template <class T>
+class RecordBuilder;
+}
+
 namespace torvane {
 
 class GameData {
@@ -34,11 +39,32 @@ class GameData {
   // Slots may be empty (a null element) or share one CarData, as a stream read from disk may have.
   std::vector<std::shared_ptr<CarData>> carData;
 
+  // The record's fields for the engine's reflection (GameDataJson.cpp): the one description of them
+  // that the JSON view, the save tool and the driver read.
+  static void reflect(engine::RecordBuilder<GameData>& r);
+
  private:
   friend struct GameDataDecoding;  // the decoders build carData themselves
   struct NoCars {};
   explicit GameData(NoCars) {}
 };
+
+// The Int32 members in the order the save file writes them; the save file and the reflection of
+// the record both read this one list.
+struct GameDataInt32Member {
+  const char* name;
+  std::int32_t GameData::*member;
+};
+inline constexpr GameDataInt32Member kGameDataInt32Members[] = {
+    {"balance", &GameData::balance},
+    {"coins", &GameData::coins},
+    {"grenades", &GameData::grenades},
+    {"TotalScore", &GameData::TotalScore},
+    {"levelsUnlocked", &GameData::levelsUnlocked},
+    {"survivalRecordTime", &GameData::survivalRecordTime},
+    {"selectedCar", &GameData::selectedCar},
+};
+inline constexpr const char* kGameDataCarsMember = "carData";
 
 // Field for field, and the same CarData objects shared and empty at the same indices.
 bool sameRecord(const GameData& a, const GameData& b);

@@ -1,76 +1,47 @@
 #include "core/GameDataJson.h"
 
-#include <charconv>
-#include <climits>
+#include "engine/FieldCodec.h"
 
 namespace torvane {
 
+void GameData::reflect(engine::RecordBuilder<GameData>& r) {
+  for (const GameDataInt32Member& m : kGameDataInt32Members) r.field(m.name, m.member);
+  r.field(kGameDataCarsMember, &GameData::carData);
+}
+
+void CarData::reflect(engine::RecordBuilder<CarData>& r) { r.field("unlocked", &CarData::unlocked); }
+
 namespace {
 
-struct IntField {
-  const char* name;
-  std::int32_t GameData::*member;
-};
-constexpr IntField kIntFields[] = {
-    {"balance", &GameData::balance},           {"coins", &GameData::coins},
-    {"grenades", &GameData::grenades},         {"TotalScore", &GameData::TotalScore},
-    {"levelsUnlocked", &GameData::levelsUnlocked}, {"survivalRecordTime", &GameData::survivalRecordTime},
-    {"selectedCar", &GameData::selectedCar},
+// The record holds no references and no assets.
+class PlainValues : public engine::ReadContext, public engine::WriteContext {
+ public:
+  engine::GameObject* resolveObject(const engine::Json&) override { throw engine::FieldError("no references here"); }
+  std::shared_ptr<const engine::Template> resolveTemplate(const std::string&) override {
+    throw engine::FieldError("no templates here");
+  }
+  std::shared_ptr<const engine::Asset> resolveAsset(std::string_view, const std::string&) override {
+    throw engine::FieldError("no assets here");
+  }
+  engine::Json objectRef(const engine::GameObject*) override { return nullptr; }
 };
 
-std::optional<std::int32_t> parseInt(const std::string& text) {
-  long long v = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || end != text.data() + text.size() || v < INT32_MIN || v > INT32_MAX) return std::nullopt;
-  return static_cast<std::int32_t>(v);
-}
-
-std::optional<bool> parseBool(const std::string& text) {
-  if (text == "true") return true;
-  if (text == "false") return false;
-  return std::nullopt;
-}
+const engine::FieldCodec& recordCodec() { return engine::codecOf<GameData>(); }
 
 }  // namespace
 
-nlohmann::json gameDataToJson(const GameData& data) {
-  nlohmann::json j = nlohmann::json::object();
-  for (const IntField& f : kIntFields) j[f.name] = data.*f.member;
-  nlohmann::json cars = nlohmann::json::array();
-  for (const auto& car : data.carData) cars.push_back(car ? nlohmann::json{{"unlocked", car->unlocked}} : nlohmann::json(nullptr));
-  j["carData"] = cars;
-  return j;
+engine::Json gameDataToJson(const GameData& data) {
+  PlainValues plain;
+  return recordCodec().write(&data, plain);
 }
 
-std::optional<std::string> gameDataFromJson(const nlohmann::json& json, GameData& data) {
-  if (!json.is_object()) return "the record must be a JSON object";
+std::optional<std::string> gameDataFromJson(const engine::Json& json, GameData& data) {
   GameData next = data;
-  for (auto& [key, value] : json.items()) {
-    bool known = false;
-    for (const IntField& f : kIntFields) {
-      if (key != f.name) continue;
-      known = true;
-      if (!value.is_number_integer() || value.get<long long>() < INT32_MIN || value.get<long long>() > INT32_MAX)
-        return key + " must be a 32-bit whole number";
-      next.*f.member = value.get<std::int32_t>();
-    }
-    if (key == "carData") {
-      known = true;
-      if (!value.is_array()) return "carData must be an array";
-      next.carData.clear();
-      for (const auto& car : value) {
-        if (car.is_null()) {
-          next.carData.push_back(nullptr);
-          continue;
-        }
-        if (!car.is_object() || !car.contains("unlocked") || !car["unlocked"].is_boolean())
-          return "each carData entry is null or {\"unlocked\": true|false}";
-        auto c = std::make_shared<CarData>();
-        c->unlocked = car["unlocked"].get<bool>();
-        next.carData.push_back(std::move(c));
-      }
-    }
-    if (!known) return "GameData has no field '" + key + "'";
+  PlainValues plain;
+  try {
+    recordCodec().read(json, &next, plain);
+  } catch (const engine::FieldError& e) {
+    return std::string("GameData: ") + e.what();
   }
   data = std::move(next);
   return std::nullopt;
@@ -79,32 +50,28 @@ std::optional<std::string> gameDataFromJson(const nlohmann::json& json, GameData
 std::optional<std::string> assignGameDataField(GameData& data, const std::string& assignment) {
   const auto eq = assignment.find('=');
   if (eq == std::string::npos) return "'" + assignment + "' is not field=value";
-  const std::string field = assignment.substr(0, eq);
-  const std::string value = assignment.substr(eq + 1);
-  for (const IntField& f : kIntFields) {
-    if (field != f.name) continue;
-    auto v = parseInt(value);
-    if (!v) return field + " takes a 32-bit whole number, not '" + value + "'";
-    data.*f.member = *v;
-    return std::nullopt;
+  const std::string path = assignment.substr(0, eq);
+  const std::string text = assignment.substr(eq + 1);
+  engine::Json value;
+  try {
+    value = engine::Json::parse(text);
+  } catch (const engine::Json::exception&) {
+    return path + " takes a value such as 730 or true, not '" + text + "'";
   }
-  const std::string prefix = "carData[";
-  const std::string suffix = "].unlocked";
-  if (field.rfind(prefix, 0) == 0 && field.size() > prefix.size() + suffix.size() &&
-      field.compare(field.size() - suffix.size(), suffix.size(), suffix) == 0) {
-    auto index = parseInt(field.substr(prefix.size(), field.size() - prefix.size() - suffix.size()));
-    if (!index || *index < 0 || static_cast<std::size_t>(*index) >= data.carData.size())
-      return "carData has entries 0 to " + std::to_string(static_cast<long long>(data.carData.size()) - 1);
-    auto flag = parseBool(value);
-    if (!flag) return field + " takes true or false, not '" + value + "'";
-    auto& slot = data.carData[static_cast<std::size_t>(*index)];
-    // A shared entry is split so the change reaches only this index.
-    auto own = std::make_shared<CarData>();
-    own->unlocked = *flag;
-    slot = std::move(own);
-    return std::nullopt;
+  const auto [head, rest] = engine::splitFieldPath(path);
+  const engine::FieldInfo* field = recordCodec().record()->find(head);
+  if (!field) return "GameData has no field '" + head + "'";
+  // Only the field named changes: the record is edited on a copy, and the other fields keep even
+  // the sharing of their CarData entries.
+  GameData next = data;
+  PlainValues plain;
+  try {
+    engine::writeFieldPart(*field, &next, rest, value, plain, plain);
+  } catch (const engine::FieldError& e) {
+    return path + ": " + e.what();
   }
-  return "GameData has no field '" + field + "'";
+  data = std::move(next);
+  return std::nullopt;
 }
 
 }  // namespace torvane

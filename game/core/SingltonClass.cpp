@@ -1,33 +1,7 @@
 #include "core/SingltonClass.h"
 
-#include "core/GameDataJson.h"
 #include "core/SaveLoadManager.h"
 #include "core/Session.h"
-
-namespace engine {
-
-// The record as a field, so that the driver and the inspector can read and change it.
-template <>
-struct Codec<std::shared_ptr<torvane::GameData>> {
-  struct Impl : FieldCodec {
-    std::string kind() const override { return "progress record"; }
-    void read(const Json& v, void* f, ReadContext&) const override {
-      auto& data = *static_cast<std::shared_ptr<torvane::GameData>*>(f);
-      if (!data) data = std::make_shared<torvane::GameData>();
-      if (auto problem = torvane::gameDataFromJson(v, *data)) throw FieldError(*problem);
-    }
-    Json write(const void* f, WriteContext&) const override {
-      const auto& data = *static_cast<const std::shared_ptr<torvane::GameData>*>(f);
-      return data ? torvane::gameDataToJson(*data) : Json(nullptr);
-    }
-  };
-  static const FieldCodec& get() {
-    static const Impl impl;
-    return impl;
-  }
-};
-
-}  // namespace engine
 
 namespace torvane {
 
@@ -45,7 +19,8 @@ void SingltonClass::awake() {
   if (auto loaded = SaveLoadManager::LoadData()) data = std::move(loaded);
 }
 
-void SingltonClass::reflect(engine::TypeBuilder<SingltonClass>& t) { t.field("data", &SingltonClass::data); }
+// The record is runtime state: read from the save file, never set in a scene.
+void SingltonClass::reflect(engine::TypeBuilder<SingltonClass>& t) { t.state("data", &SingltonClass::data); }
 
 TORVANE_DEFINE_TYPE(SingltonClass)
 

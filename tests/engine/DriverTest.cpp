@@ -4,6 +4,7 @@
 #include "TempContent.h"
 #include "TestComponents.h"
 #include "engine/Driver.h"
+#include "engine/Json.h"
 
 using namespace enginetest;
 using engine::Json;

@@ -2,6 +2,7 @@
 // its element is. Skips where no display can be had.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 
 #include "SceneDrawer.h"

@@ -13,6 +13,7 @@
 #include "core/SingltonClass.h"
 #include "engine/Driver.h"
 #include "engine/Engine.h"
+#include "engine/Json.h"
 #include "mission/GameOver.h"
 #include "mission/GamePlay.h"
 #include "mission/TimerScript.h"

@@ -3,7 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/SceneBuilder.h"
+#include "SceneBuilder.h"
+#include "engine/FieldCodec.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/ui/UiSystem.h"
 
@@ -20,11 +21,6 @@ std::string text(const Json& c, const char* key) {
   if (!c.contains(key) || !c[key].is_string()) throw DriverError(std::string("needs \"") + key + "\" as a text");
   return c[key].get<std::string>();
 }
-
-class PathWriter : public WriteContext {
- public:
-  Json objectRef(const GameObject* o) override { return o ? Json(o->path()) : Json(nullptr); }
-};
 
 class LiveReader : public EngineReadContext {
  public:
@@ -49,22 +45,6 @@ std::string hex(std::uint64_t v) {
   char buf[17];
   std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
   return buf;
-}
-
-// Splits "a.b[2].c" into JSON-pointer steps.
-Json::json_pointer subPath(const std::string& path) {
-  std::string pointer;
-  std::string part;
-  auto flush = [&] {
-    if (!part.empty()) pointer += "/" + part;
-    part.clear();
-  };
-  for (char ch : path) {
-    if (ch == '.' || ch == '[') flush();
-    else if (ch != ']') part += ch;
-  }
-  flush();
-  return Json::json_pointer(pointer);
 }
 
 OpArg argFromJson(const Json& v, ArgKind kind, Engine& engine) {
@@ -250,45 +230,39 @@ Json Driver::call(const Json& c) {
   const OpInfo* op = comp.type().findOp(name);
   if (!op) throw DriverError(comp.type().name + " has no operation '" + name + "'");
   const OpArg arg = argFromJson(c.value("arg", Json(nullptr)), op->param, engine_);
-  Json result;
-  std::string failure;
+  OpResult result;
   engine_.safeCall(comp, [&] { result = op->call(comp, arg); });
-  return {{"result", result}};
+  return {{"result", resultToJson(result)}};
 }
 
-// A field named by "name", "record.field" or "array[2].field": the whole field's value and where
-// in it the named part is.
-struct FieldAt {
-  const FieldInfo* field;
-  Json value;
-  Json::json_pointer part;
-};
-
-static FieldAt fieldAt(Component& comp, const std::string& path) {
-  const std::string head = path.substr(0, path.find_first_of(".["));
+// A field named by "name", "record.field" or "array[2].field".
+static const FieldInfo& fieldNamed(Component& comp, const std::string& head) {
   const FieldInfo* f = comp.type().findField(head);
   if (!f) throw DriverError(comp.type().name + " has no field '" + head + "'");
-  PathWriter writer;
-  FieldAt at{f, f->codec->write(f->address(&comp), writer), subPath(path.substr(head.size()))};
-  if (!at.value.contains(at.part)) throw DriverError("no '" + path + "' in the field's value");
-  return at;
+  return *f;
 }
 
 Json Driver::getField(const Json& c) {
   Component& comp = componentAt(c);
-  const FieldAt at = fieldAt(comp, text(c, "field"));
-  return {{"value", at.value.at(at.part)}};
+  const auto [head, rest] = splitFieldPath(text(c, "field"));
+  PathWriter writer;
+  try {
+    return {{"value", readFieldPart(fieldNamed(comp, head), &comp, rest, writer)}};
+  } catch (const FieldError& e) {
+    throw DriverError(e.what());
+  }
 }
 
 Json Driver::setField(const Json& c) {
   Component& comp = componentAt(c);
   const std::string path = text(c, "field");
   if (!c.contains("value")) throw DriverError("needs \"value\"");
-  FieldAt at = fieldAt(comp, path);
-  at.value[at.part] = c["value"];
+  const auto [head, rest] = splitFieldPath(path);
+  const FieldInfo& field = fieldNamed(comp, head);
   LiveReader reader(engine_);
+  PathWriter writer;
   try {
-    at.field->codec->read(at.value, at.field->address(&comp), reader);
+    writeFieldPart(field, &comp, rest, c["value"], reader, writer);
   } catch (const FieldError& e) {
     throw DriverError("field '" + path + "': " + e.what());
   }

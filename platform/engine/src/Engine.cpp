@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "engine/EngineTypes.h"
-#include "engine/SceneBuilder.h"
+#include "SceneBuilder.h"
 
 namespace fs = std::filesystem;
 
@@ -36,7 +36,7 @@ Engine::Engine(EngineOptions options)
       contentDir_(options_.contentDir.empty() ? defaultContentDir() : options_.contentDir),
       random_(options_.seed),
       assets_(contentDir_),
-      templates_(contentDir_ + "/templates") {
+      templates_(std::make_unique<TemplateLibrary>(contentDir_ + "/templates")) {
   // Every engine knows the engine's own types; the program adds those of its kits and its game.
   static std::once_flag ownTypes;
   std::call_once(ownTypes, [] {
@@ -374,7 +374,7 @@ std::vector<GameObject*> Engine::rootObjects() const {
 
 std::shared_ptr<const Template> Engine::findTemplate(const std::string& name) {
   try {
-    return templates_.get(name);
+    return templates_->get(name);
   } catch (const SceneError& e) {
     log_.error(e.what());
     return nullptr;
@@ -384,7 +384,7 @@ std::shared_ptr<const Template> Engine::findTemplate(const std::string& name) {
 GameObject& Engine::prototype(const std::string& templateName) {
   std::string key = lower(templateName);
   if (auto it = prototypes_.find(key); it != prototypes_.end()) return *it->second.front();
-  auto tmpl = templates_.get(templateName);
+  auto tmpl = templates_->get(templateName);
   auto built = SceneBuilder(*this, tmpl->file).build(tmpl->objects);
   GameObject& root = *built.front();
   prototypes_[key] = std::move(built);
@@ -406,12 +406,12 @@ void Engine::adopt(std::vector<std::unique_ptr<GameObject>>& staged) {
     for (std::size_t i = 0; i < o->components_.size(); ++i) syncComponent(*o->components_[i]);
 }
 
-GameObject* Engine::instantiateCopy(const std::vector<ObjectDesc>& objects, const std::string& file,
+GameObject* Engine::instantiateCopy(const std::vector<ObjectDesc>& objects, const std::string& file, bool fromFile,
                                     Transform* parent, const std::optional<std::pair<Vec3, Quat>>& placement) {
   if (objects.empty()) return nullptr;
   std::vector<std::unique_ptr<GameObject>> staged;
   try {
-    staged = SceneBuilder(*this, file).build(objects);
+    staged = SceneBuilder(*this, file, fromFile).build(objects);
   } catch (const SceneError& e) {
     log_.error(e.what());
     return nullptr;
@@ -425,17 +425,17 @@ GameObject* Engine::instantiateCopy(const std::vector<ObjectDesc>& objects, cons
 }
 
 GameObject* Engine::instantiate(const Template& tmpl, Vec3 position, Quat rotation, Transform* parent) {
-  return instantiateCopy(tmpl.objects, tmpl.file, parent, std::make_pair(position, rotation));
+  return instantiateCopy(tmpl.objects, tmpl.file, true, parent, std::make_pair(position, rotation));
 }
 
 GameObject* Engine::instantiate(const Template& tmpl, Transform* parent) {
-  return instantiateCopy(tmpl.objects, tmpl.file, parent, std::nullopt);
+  return instantiateCopy(tmpl.objects, tmpl.file, true, parent, std::nullopt);
 }
 
 GameObject* Engine::instantiate(GameObject& original, Vec3 position, Quat rotation, Transform* parent) {
   auto objects = describeLiveTree(original);
   objects.front().name = original.name() + "(Clone)";
-  return instantiateCopy(objects, "copy of '" + original.name() + "'", parent, std::make_pair(position, rotation));
+  return instantiateCopy(objects, "copy of '" + original.name() + "'", false, parent, std::make_pair(position, rotation));
 }
 
 // ---- scenes ---------------------------------------------------------------------------------
@@ -480,7 +480,7 @@ bool Engine::loadSceneNow(std::string_view name) {
   std::vector<std::unique_ptr<GameObject>> staged;
   const std::string file = fs::path(*path).filename().string();
   try {
-    auto scene = parseObjectFile(text, file, templates_);
+    auto scene = parseObjectFile(text, file, *templates_);
     staged = SceneBuilder(*this, file).build(scene->objects);
   } catch (const SceneError& e) {
     log_.error(e.what());
@@ -494,7 +494,7 @@ bool Engine::loadSceneNow(std::string_view name) {
 }
 
 void Engine::checkSceneText(const std::string& text, const std::string& fileName) {
-  auto scene = parseObjectFile(text, fileName, templates_);
+  auto scene = parseObjectFile(text, fileName, *templates_);
   SceneBuilder(*this, fileName).build(scene->objects);  // built and thrown away: nothing runs
 }
 

@@ -3,10 +3,17 @@
 #include <filesystem>
 
 #include "engine/AtomicFile.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
-#include "engine/Reflection.h"
 
 namespace engine {
+
+struct PlayerPrefs::Values {
+  Json json = Json::object();
+};
+
+PlayerPrefs::PlayerPrefs() : values_(std::make_unique<Values>()) {}
+PlayerPrefs::~PlayerPrefs() = default;
 
 void PlayerPrefs::open(std::string path, Log* log) {
   path_ = std::move(path);
@@ -14,9 +21,9 @@ void PlayerPrefs::open(std::string path, Log* log) {
   std::string text;
   if (!readWholeFile(path_, text)) return;
   try {
-    auto parsed = nlohmann::json::parse(text);
+    auto parsed = Json::parse(text);
     if (!parsed.is_object()) throw std::runtime_error("not an object");
-    values_ = std::move(parsed);
+    values_->json = std::move(parsed);
   } catch (const std::exception& e) {
     // Keep the damaged file for inspection rather than overwriting it.
     std::error_code ec;
@@ -26,46 +33,46 @@ void PlayerPrefs::open(std::string path, Log* log) {
 }
 
 int PlayerPrefs::getInt(std::string_view key, int fallback) const {
-  auto it = values_.find(key);
-  return (it != values_.end() && it->is_number_integer()) ? it->get<int>() : fallback;
+  auto it = values_->json.find(key);
+  return (it != values_->json.end() && it->is_number_integer()) ? it->get<int>() : fallback;
 }
 
 float PlayerPrefs::getFloat(std::string_view key, float fallback) const {
-  auto it = values_.find(key);
-  return (it != values_.end() && it->is_number()) ? it->get<float>() : fallback;
+  auto it = values_->json.find(key);
+  return (it != values_->json.end() && it->is_number()) ? it->get<float>() : fallback;
 }
 
 std::string PlayerPrefs::getString(std::string_view key, std::string_view fallback) const {
-  auto it = values_.find(key);
-  return (it != values_.end() && it->is_string()) ? it->get<std::string>() : std::string(fallback);
+  auto it = values_->json.find(key);
+  return (it != values_->json.end() && it->is_string()) ? it->get<std::string>() : std::string(fallback);
 }
 
-bool PlayerPrefs::hasKey(std::string_view key) const { return values_.contains(key); }
+bool PlayerPrefs::hasKey(std::string_view key) const { return values_->json.contains(key); }
 
 void PlayerPrefs::setInt(std::string_view key, int value) {
-  values_[std::string(key)] = value;
+  values_->json[std::string(key)] = value;
   save();
 }
 void PlayerPrefs::setFloat(std::string_view key, float value) {
-  values_[std::string(key)] = value;
+  values_->json[std::string(key)] = value;
   save();
 }
 void PlayerPrefs::setString(std::string_view key, std::string_view value) {
-  values_[std::string(key)] = std::string(value);
+  values_->json[std::string(key)] = std::string(value);
   save();
 }
 void PlayerPrefs::deleteKey(std::string_view key) {
-  values_.erase(std::string(key));
+  values_->json.erase(std::string(key));
   save();
 }
 void PlayerPrefs::deleteAll() {
-  values_ = nlohmann::json::object();
+  values_->json = Json::object();
   save();
 }
 
 bool PlayerPrefs::save() {
   if (path_.empty()) return true;
-  const auto result = writeFileAtomically(path_, dumpJson(values_, 2));
+  const auto result = writeFileAtomically(path_, dumpJson(values_->json, 2));
   if (!result.ok && log_) log_->error("preferences not saved: " + result.error);
   return result.ok;
 }

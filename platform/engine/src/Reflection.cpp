@@ -2,11 +2,13 @@
 
 #include <climits>
 #include <cstdio>
+#include <cxxabi.h>
 
+#include "SceneFile.h"
 #include "engine/Component.h"
 #include "engine/EventList.h"
+#include "engine/FieldCodec.h"
 #include "engine/GameObject.h"
-#include "engine/SceneFile.h"
 
 namespace engine {
 
@@ -51,6 +53,13 @@ const OpInfo* TypeInfo::findOp(std::string_view op) const {
   for (const TypeInfo* t = this; t; t = t->base)
     for (const OpInfo& o : t->ops)
       if (o.name == op) return &o;
+  return nullptr;
+}
+
+const OpInfo* TypeInfo::findOpByMember(std::string_view member) const {
+  for (const TypeInfo* t = this; t; t = t->base)
+    for (const OpInfo& o : t->ops)
+      if (o.member == member) return &o;
   return nullptr;
 }
 
@@ -99,27 +108,38 @@ void throwExpected(std::string_view expected, const Json& got) {
   throw FieldError("expected " + std::string(expected) + ", got " + jsonTypeName(got));
 }
 
-Component* findComponentOfType(GameObject& object, const TypeInfo& type) { return object.getComponent(type); }
-GameObject* ownerOf(Component* component) { return component ? &component->gameObject() : nullptr; }
+Json PathWriter::objectRef(const GameObject* o) { return o ? Json(o->path()) : Json(nullptr); }
 
 namespace {
 
+// The codec of one plain type from a reading and a writing function.
 template <class T, class ReadFn, class WriteFn>
-struct Fns {
-  ReadFn read;
-  WriteFn write;
+class SimpleCodec : public FieldCodec {
+ public:
+  SimpleCodec(std::string kind, ReadFn r, WriteFn w) : kind_(std::move(kind)), read_(r), write_(w) {}
+  std::string kind() const override { return kind_; }
+  void read(const Json& v, void* f, ReadContext& ctx) const override { read_(v, *static_cast<T*>(f), ctx); }
+  Json write(const void* f, WriteContext& ctx) const override { return write_(*static_cast<const T*>(f), ctx); }
+
+ private:
+  std::string kind_;
+  ReadFn read_;
+  WriteFn write_;
 };
 
 template <class T, class ReadFn, class WriteFn>
 const FieldCodec& makeCodec(const char* kind, ReadFn r, WriteFn w) {
-  using F = Fns<T, ReadFn, WriteFn>;
-  struct Adapter {
-    F f;
-    void read(const Json& v, T& out, ReadContext& ctx) const { f.read(v, out, ctx); }
-    Json write(const T& in, WriteContext& ctx) const { return f.write(in, ctx); }
-  };
-  static const SimpleCodec<T, Adapter> codec(kind, Adapter{F{r, w}});
+  static const SimpleCodec<T, ReadFn, WriteFn> codec(kind, r, w);
   return codec;
+}
+
+// The codecs made per type (component references, enumerations, arrays, records) live as long as
+// the program: the types' descriptions point at them.
+template <class C, class... A>
+const FieldCodec& keep(A&&... args) {
+  static std::vector<std::unique_ptr<FieldCodec>> made;
+  made.push_back(std::make_unique<C>(std::forward<A>(args)...));
+  return *made.back();
 }
 
 float readNumber(const Json& v) {
@@ -369,26 +389,228 @@ const FieldCodec& Codec<EventList>::get() {
       });
 }
 
-// ---- records ------------------------------------------------------------------------------
+// ---- codecs made per type ------------------------------------------------------------------
 
-void RecordCodec::read(const Json& v, void* f, ReadContext& ctx) const {
-  if (!v.is_object()) throwExpected("an object of fields", v);
-  for (auto& [key, value] : v.items()) {
-    const FieldInfo* field = info_.find(key);
-    if (!field) throw FieldError("unknown field '" + key + "'");
-    try {
-      field->codec->read(value, field->address(f), ctx);
-    } catch (const FieldError& e) {
-      throw FieldError("field '" + key + "': " + e.what());
+namespace {
+
+class RecordCodec : public FieldCodec {
+ public:
+  explicit RecordCodec(RecordInfo info) : info_(std::move(info)) {}
+  std::string kind() const override { return "record " + info_.name; }
+  const RecordInfo* record() const override { return &info_; }
+
+  void read(const Json& v, void* f, ReadContext& ctx) const override {
+    if (!v.is_object()) throwExpected("an object of fields", v);
+    for (auto& [key, value] : v.items()) {
+      const FieldInfo* field = info_.find(key);
+      if (!field) throw FieldError("unknown field '" + key + "'");
+      if (ctx.readsFile() && !field->authored())
+        throw FieldError("field '" + key + "' is runtime state, which scene files do not set");
+      try {
+        field->codec->read(value, field->address(f), ctx);
+      } catch (const FieldError& e) {
+        throw FieldError("field '" + key + "': " + e.what());
+      }
     }
   }
+
+  Json write(const void* f, WriteContext& ctx) const override {
+    Json out = Json::object();
+    for (const FieldInfo& field : info_.fields)
+      out[field.name] = field.codec->write(field.address(const_cast<void*>(f)), ctx);
+    return out;
+  }
+
+ private:
+  RecordInfo info_;
+};
+
+class ComponentRefCodec : public FieldCodec {
+ public:
+  explicit ComponentRefCodec(const detail::ComponentRefAccess& a) : a_(a) {}
+  std::string kind() const override { return "reference to " + a_.type().name; }
+  void read(const Json& v, void* f, ReadContext& ctx) const override {
+    GameObject* object = ctx.resolveObject(v);
+    if (!object) return a_.set(f, nullptr);
+    Component* found = object->getComponent(a_.type());
+    if (!found) throw FieldError("the referenced object carries no " + a_.type().name);
+    a_.set(f, found);
+  }
+  Json write(const void* f, WriteContext& ctx) const override {
+    Component* c = a_.get(f);
+    return ctx.objectRef(c ? &c->gameObject() : nullptr);
+  }
+
+ private:
+  detail::ComponentRefAccess a_;
+};
+
+class AssetCodec : public FieldCodec {
+ public:
+  explicit AssetCodec(const detail::AssetAccess& a) : a_(a) {}
+  std::string kind() const override { return std::string(a_.kind); }
+  void read(const Json& v, void* f, ReadContext& ctx) const override {
+    if (v.is_null()) return a_.set(f, nullptr);
+    if (!v.is_string()) throwExpected("a content path", v);
+    a_.set(f, ctx.resolveAsset(a_.kind, v.get<std::string>()));
+  }
+  Json write(const void* f, WriteContext&) const override {
+    const Asset* a = a_.get(f);
+    return a ? Json(a->path()) : Json(nullptr);
+  }
+
+ private:
+  detail::AssetAccess a_;
+};
+
+class EnumCodec : public FieldCodec {
+ public:
+  explicit EnumCodec(detail::EnumAccess a) : a_(std::move(a)) {}
+  std::string kind() const override {
+    std::string k = "one of";
+    for (auto& [value, name] : a_.names) k += " " + name;
+    return k;
+  }
+  void read(const Json& v, void* f, ReadContext&) const override {
+    for (auto& [value, name] : a_.names)
+      if ((v.is_string() && v.get<std::string>() == name) || (v.is_number_integer() && v.get<long long>() == value))
+        return a_.set(f, value);
+    throwExpected(kind(), v);
+  }
+  Json write(const void* f, WriteContext&) const override {
+    const long long value = a_.get(f);
+    for (auto& [candidate, name] : a_.names)
+      if (candidate == value) return name;
+    return value;
+  }
+
+ private:
+  detail::EnumAccess a_;
+};
+
+class ArrayCodec : public FieldCodec {
+ public:
+  ArrayCodec(const FieldCodec& element, const detail::ArrayAccess& a) : element_(element), a_(a) {}
+  std::string kind() const override { return "array of " + element_.kind(); }
+  void read(const Json& v, void* f, ReadContext& ctx) const override {
+    if (!v.is_array()) throwExpected(kind(), v);
+    std::shared_ptr<void> fresh = a_.fresh(v.size());
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      try {
+        element_.read(v[i], a_.freshAt(fresh.get(), i), ctx);
+      } catch (const FieldError& e) {
+        throw FieldError("element " + std::to_string(i) + ": " + e.what());
+      }
+    }
+    a_.replace(f, fresh.get());
+  }
+  Json write(const void* f, WriteContext& ctx) const override {
+    Json out = Json::array();
+    for (std::size_t i = 0, n = a_.size(f); i < n; ++i) out.push_back(element_.write(a_.at(f, i), ctx));
+    return out;
+  }
+
+ private:
+  const FieldCodec& element_;
+  detail::ArrayAccess a_;
+};
+
+class SharedRecordCodec : public FieldCodec {
+ public:
+  SharedRecordCodec(const FieldCodec& record, const detail::SharedRecordAccess& a) : record_(record), a_(a) {}
+  std::string kind() const override { return record_.kind() + " or null"; }
+  const RecordInfo* record() const override { return record_.record(); }
+  void read(const Json& v, void* f, ReadContext& ctx) const override {
+    if (v.is_null()) return a_.reset(f);
+    void* target = a_.get(f);
+    record_.read(v, target ? target : a_.make(f), ctx);
+  }
+  Json write(const void* f, WriteContext& ctx) const override {
+    const void* target = a_.get(f);
+    return target ? record_.write(target, ctx) : Json(nullptr);
+  }
+
+ private:
+  const FieldCodec& record_;
+  detail::SharedRecordAccess a_;
+};
+
+}  // namespace
+
+namespace detail {
+
+const FieldCodec& makeRecordCodec(RecordInfo info) { return keep<RecordCodec>(std::move(info)); }
+const FieldCodec& makeComponentRefCodec(const ComponentRefAccess& access) { return keep<ComponentRefCodec>(access); }
+const FieldCodec& makeAssetCodec(const AssetAccess& access) { return keep<AssetCodec>(access); }
+const FieldCodec& makeEnumCodec(EnumAccess access) { return keep<EnumCodec>(std::move(access)); }
+const FieldCodec& makeArrayCodec(const FieldCodec& element, const ArrayAccess& access) {
+  return keep<ArrayCodec>(element, access);
+}
+const FieldCodec& makeSharedRecordCodec(const FieldCodec& record, const SharedRecordAccess& access) {
+  return keep<SharedRecordCodec>(record, access);
 }
 
-Json RecordCodec::write(const void* f, WriteContext& ctx) const {
-  Json out = Json::object();
-  for (const FieldInfo& field : info_.fields)
-    out[field.name] = field.codec->write(field.address(const_cast<void*>(f)), ctx);
-  return out;
+std::string recordName(const std::type_info& type) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+  return status == 0 && readable ? readable.get() : type.name();
+}
+
+}  // namespace detail
+
+// ---- parts of fields, and results -----------------------------------------------------------
+
+std::pair<std::string, std::string> splitFieldPath(std::string_view path) {
+  const auto end = path.find_first_of(".[");
+  if (end == std::string_view::npos) return {std::string(path), ""};
+  return {std::string(path.substr(0, end)), std::string(path.substr(end))};
+}
+
+namespace {
+
+// ".b[2].c" as the JSON pointer "/b/2/c".
+Json::json_pointer pointerOf(std::string_view rest) {
+  std::string pointer;
+  std::string part;
+  auto flush = [&] {
+    if (!part.empty()) pointer += "/" + part;
+    part.clear();
+  };
+  for (char ch : rest) {
+    if (ch == '.' || ch == '[') flush();
+    else if (ch != ']') part += ch;
+  }
+  flush();
+  return Json::json_pointer(pointer);
+}
+
+}  // namespace
+
+Json readFieldPart(const FieldInfo& field, const void* owner, std::string_view rest, WriteContext& writer) {
+  const Json value = field.codec->write(field.address(const_cast<void*>(owner)), writer);
+  const Json::json_pointer part = pointerOf(rest);
+  if (!value.contains(part)) throw FieldError("no '" + field.name + std::string(rest) + "' in the field's value");
+  return value.at(part);
+}
+
+void writeFieldPart(const FieldInfo& field, void* owner, std::string_view rest, const Json& value,
+                    ReadContext& reader, WriteContext& writer) {
+  Json whole = field.codec->write(field.address(owner), writer);
+  const Json::json_pointer part = pointerOf(rest);
+  if (!whole.contains(part)) throw FieldError("no '" + field.name + std::string(rest) + "' in the field's value");
+  whole[part] = value;
+  field.codec->read(whole, field.address(owner), reader);
+}
+
+Json resultToJson(const OpResult& result) {
+  return std::visit(
+      [](const auto& value) -> Json {
+        using V = std::decay_t<decltype(value)>;
+        if constexpr (std::is_same_v<V, std::monostate>) return nullptr;
+        else if constexpr (std::is_same_v<V, Ref<GameObject>>) return value ? Json(true) : Json(nullptr);
+        else return Json(value);
+      },
+      result);
 }
 
 // ---- operation arguments ------------------------------------------------------------------

@@ -1,4 +1,4 @@
-#include "engine/SceneBuilder.h"
+#include "SceneBuilder.h"
 
 #include <unordered_map>
 
@@ -30,8 +30,10 @@ namespace {
 
 class BuildContext : public EngineReadContext {
  public:
-  BuildContext(Engine& engine, const std::unordered_map<std::string, GameObject*>& ids) : EngineReadContext(engine), ids_(ids) {}
+  BuildContext(Engine& engine, const std::unordered_map<std::string, GameObject*>& ids, bool fromFile)
+      : EngineReadContext(engine), ids_(ids), fromFile_(fromFile) {}
   std::string scope;
+  bool readsFile() const override { return fromFile_; }
 
   GameObject* resolveObject(const Json& v) override {
     if (v.is_null()) return nullptr;
@@ -59,6 +61,7 @@ class BuildContext : public EngineReadContext {
 
  private:
   const std::unordered_map<std::string, GameObject*>& ids_;
+  bool fromFile_;
 };
 
 }  // namespace
@@ -94,7 +97,7 @@ std::vector<std::unique_ptr<GameObject>> SceneBuilder::build(const std::vector<O
       made[i].push_back(c);
     }
   }
-  BuildContext ctx(engine_, ids);
+  BuildContext ctx(engine_, ids, fromFile_);
   for (std::size_t i = 0; i < objects.size(); ++i) {
     const ObjectDesc& d = objects[i];
     for (std::size_t k = 0; k < d.components.size(); ++k) {

@@ -1,4 +1,4 @@
-#include "engine/SceneFile.h"
+#include "SceneFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -59,7 +59,9 @@ void checkFieldNames(const TypeInfo& type, const Json& fields, Where where) {
   if (!fields.is_object()) where.fail("\"fields\" must be an object, got " + jsonTypeName(fields));
   for (auto& [key, value] : fields.items()) {
     where.field = key;
-    if (!type.findField(key)) where.fail("unknown field of " + type.name);
+    const FieldInfo* field = type.findField(key);
+    if (!field) where.fail("unknown field of " + type.name);
+    if (!field->authored()) where.fail("runtime state of " + type.name + ", which scene files do not set");
   }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/JsonFwd.h"
 
 namespace engine {
 

@@ -29,9 +29,13 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "engine/Routine.h"
-#include "engine/SceneFile.h"
+#include "engine/SceneError.h"
 
 namespace engine {
+
+class Template;
+class TemplateLibrary;
+struct ObjectDesc;
 
 struct EngineOptions {
   std::string contentDir;  // defaults to $TORVANE_CONTENT_DIR or the build's content folder
@@ -132,7 +136,7 @@ class Engine {
   PlayerPrefs& prefs();
   Random& random() { return random_; }
   AssetStore& assets() { return assets_; }
-  TemplateLibrary& templates() { return templates_; }
+  TemplateLibrary& templates() { return *templates_; }
   const std::string& contentDir() const { return contentDir_; }
 
   // Per-engine services (audio, UI event handling, physics…): one of each type, made on first use,
@@ -203,8 +207,8 @@ class Engine {
   void destroyComponentNow(Component& c);
   void compactLists();
   void adopt(std::vector<std::unique_ptr<GameObject>>& staged);
-  GameObject* instantiateCopy(const std::vector<ObjectDesc>& objects, const std::string& file, Transform* parent,
-                              const std::optional<std::pair<Vec3, Quat>>& placement);
+  GameObject* instantiateCopy(const std::vector<ObjectDesc>& objects, const std::string& file, bool fromFile,
+                              Transform* parent, const std::optional<std::pair<Vec3, Quat>>& placement);
   void unloadSceneObjects();
   bool buildScene(const Template& scene, const std::string& sceneName);
   std::uint64_t nextInstanceId() { return ++lastInstanceId_; }
@@ -218,7 +222,7 @@ class Engine {
   std::optional<PlayerPrefs> prefs_;
   Random random_;
   AssetStore assets_;
-  TemplateLibrary templates_;
+  std::unique_ptr<TemplateLibrary> templates_;
 
   double time_ = 0, deltaTime_ = 0, unscaledTime_ = 0, unscaledDeltaTime_ = 0;
   double timeScale_ = 1, fixedAccumulator_ = 0;

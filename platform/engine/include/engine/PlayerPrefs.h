@@ -1,8 +1,7 @@
 #pragma once
 // The key-value preferences store, kept in one JSON file in the data directory and written
 // atomically on every save.
-#include <map>
-#include <nlohmann/json.hpp>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -12,7 +11,8 @@ class Log;
 
 class PlayerPrefs {
  public:
-  PlayerPrefs() = default;
+  PlayerPrefs();
+  ~PlayerPrefs();
   // Reads the file if it exists; a damaged file is set aside (".damaged") and logged.
   void open(std::string path, Log* log);
 
@@ -29,7 +29,8 @@ class PlayerPrefs {
   bool save();
 
  private:
-  nlohmann::json values_ = nlohmann::json::object();
+  struct Values;  // the store's JSON object
+  std::unique_ptr<Values> values_;
   std::string path_;
   Log* log_ = nullptr;
 };

@@ -1,16 +1,20 @@
 #pragma once
-// One registry of every component type: its editor-set fields and its public operations. The
-// scene loader, event lists and buttons, delayed calls by name and the automation driver all read
-// it; there is no second table of names.
-#include <array>
+// One registry of every component type: its fields and its public operations. The scene loader,
+// event lists and buttons, delayed calls by name and the automation driver all read it; there is
+// no second table of names.
+//
+// This header is what a component needs to describe itself; it carries no JSON. How a field's
+// value is read from and written to JSON is in engine/FieldCodec.h, for the loader, the driver
+// and the tools.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -21,20 +25,13 @@
 
 namespace engine {
 
-using Json = nlohmann::json;
-
 class Component;
 class GameObject;
 class Transform;
 class Template;
 class EventList;
 class Engine;
-
-// JSON as text, never throwing: text that is not valid UTF-8 (a scene file's, a driver line's) is
-// written with replacement characters.
-inline std::string dumpJson(const Json& j, int indent = -1) {
-  return j.dump(indent, ' ', false, Json::error_handler_t::replace);
-}
+class FieldCodec;
 
 // A field value that does not fit its field: the message says what was expected.
 class FieldError : public std::runtime_error {
@@ -42,35 +39,18 @@ class FieldError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Resolves references while field values are read (scene files, templates, the driver).
-class ReadContext {
- public:
-  virtual ~ReadContext() = default;
-  virtual GameObject* resolveObject(const Json& value) = 0;  // throws FieldError when dangling
-  virtual std::shared_ptr<const Template> resolveTemplate(const std::string& name) = 0;
-  virtual std::shared_ptr<const Asset> resolveAsset(std::string_view kind, const std::string& path) = 0;
-};
-
-// Writes references (to the driver, to the state hash, to copies of objects).
-class WriteContext {
- public:
-  virtual ~WriteContext() = default;
-  virtual Json objectRef(const GameObject* object) = 0;
-};
-
-// Reads and writes one type of field value as JSON.
-class FieldCodec {
- public:
-  virtual ~FieldCodec() = default;
-  virtual std::string kind() const = 0;
-  virtual void read(const Json& value, void* field, ReadContext& ctx) const = 0;
-  virtual Json write(const void* field, WriteContext& ctx) const = 0;
-};
+// What a field is for. Authored fields are set in scene files and templates; runtime fields are
+// state the code keeps, which the driver and the inspector read and no scene file may set; a field
+// of both is set in the scene and changed as the game runs (a health that starts at 100, say).
+enum class FieldUse : std::uint8_t { Authored = 1, Runtime = 2, Both = 3 };
 
 struct FieldInfo {
   std::string name;
   const FieldCodec* codec;
   std::function<void*(void*)> address;  // from the owning object to the field
+  FieldUse use = FieldUse::Authored;
+  bool authored() const { return (static_cast<int>(use) & static_cast<int>(FieldUse::Authored)) != 0; }
+  bool runtime() const { return (static_cast<int>(use) & static_cast<int>(FieldUse::Runtime)) != 0; }
 };
 
 // Fields of a component type or of a nested value record, in declaration order.
@@ -80,16 +60,27 @@ struct RecordInfo {
   const FieldInfo* find(std::string_view field) const;
 };
 
-// Argument of an operation called from an event list, a button, the driver or a delayed call.
+// Argument of an operation called from an event list, a button, the driver or a delayed call, and
+// the value an operation gives back (none, a bool, a number, a text or an object).
 using OpArg = std::variant<std::monostate, bool, int, float, std::string, Ref<GameObject>>;
+using OpResult = OpArg;
 enum class ArgKind { None, Bool, Int, Float, String, Object };
 std::string_view argKindName(ArgKind kind);
 
 struct OpInfo {
   std::string name;
   ArgKind param = ArgKind::None;
-  std::function<Json(Component&, const OpArg&)> call;  // throws FieldError on a wrong argument
+  std::function<OpResult(Component&, const OpArg&)> call;  // throws FieldError on a wrong argument
+  std::string member;  // which member function it is (see memberKey), for delayed calls by member
 };
+
+// Names a member function for comparison: its type and its bits.
+template <class M>
+std::string memberKey(M member) {
+  std::string key = typeid(M).name();
+  key.append(reinterpret_cast<const char*>(&member), sizeof member);
+  return key;
+}
 
 struct CallbackFlags {
   bool update = false, fixedUpdate = false, lateUpdate = false, start = false;
@@ -106,6 +97,7 @@ struct TypeInfo {
   bool isA(const TypeInfo& other) const;
   const FieldInfo* findField(std::string_view field) const;  // own fields, then the base's
   const OpInfo* findOp(std::string_view op) const;
+  const OpInfo* findOpByMember(std::string_view member) const;
   std::vector<const FieldInfo*> allFields() const;  // base fields first
 };
 
@@ -134,10 +126,7 @@ const TypeInfo& typeOf() {
   return T::staticType();
 }
 
-// ---- Codecs -------------------------------------------------------------------------------
-
-std::string jsonTypeName(const Json& v);
-[[noreturn]] void throwExpected(std::string_view expected, const Json& got);
+// ---- Codecs: how each type of field is read and written (engine/FieldCodec.h) ----------------
 
 template <class T, class = void>
 struct Codec;  // Codec<T>::get() returns the FieldCodec of T
@@ -151,32 +140,19 @@ const FieldCodec& codecOf() {
 template <class E>
 struct EnumNames;
 
-#define TORVANE_ENUM(Type, ...)                                                        \
-  template <>                                                                          \
-  struct engine::EnumNames<Type> {                                                     \
-    static const std::vector<std::pair<Type, std::string>>& names() {                  \
-      static const std::vector<std::pair<Type, std::string>> list{__VA_ARGS__};        \
-      return list;                                                                     \
-    }                                                                                  \
+#define TORVANE_ENUM(Type, ...)                                                 \
+  template <>                                                                   \
+  struct engine::EnumNames<Type> {                                              \
+    static const std::vector<std::pair<Type, std::string>>& names() {           \
+      static const std::vector<std::pair<Type, std::string>> list{__VA_ARGS__}; \
+      return list;                                                              \
+    }                                                                           \
   };
 
-template <class T, class Fn>
-class SimpleCodec : public FieldCodec {
- public:
-  SimpleCodec(std::string kind, Fn fn) : kind_(std::move(kind)), fn_(fn) {}
-  std::string kind() const override { return kind_; }
-  void read(const Json& v, void* f, ReadContext& ctx) const override { fn_.read(v, *static_cast<T*>(f), ctx); }
-  Json write(const void* f, WriteContext& ctx) const override { return fn_.write(*static_cast<const T*>(f), ctx); }
-
- private:
-  std::string kind_;
-  Fn fn_;
-};
-
-#define TORVANE_DECLARE_CODEC(T)      \
-  template <>                         \
-  struct Codec<T> {                   \
-    static const FieldCodec& get();   \
+#define TORVANE_DECLARE_CODEC(T)    \
+  template <>                       \
+  struct Codec<T> {                 \
+    static const FieldCodec& get(); \
   };
 TORVANE_DECLARE_CODEC(bool)
 TORVANE_DECLARE_CODEC(int)
@@ -193,130 +169,109 @@ TORVANE_DECLARE_CODEC(std::shared_ptr<const Template>)
 TORVANE_DECLARE_CODEC(EventList)
 #undef TORVANE_DECLARE_CODEC
 
-// References to components: the id of the object that carries a component of that type.
-Component* findComponentOfType(GameObject& object, const TypeInfo& type);
-GameObject* ownerOf(Component* component);
+template <class T>
+class RecordBuilder;
+
+// Nested value records: plain structs with `static void reflect(RecordBuilder<T>&)`.
+template <class T>
+concept Reflectable = requires(RecordBuilder<T>& b) { T::reflect(b); };
+
+// The codecs of the kinds of field that come in many types are made once per type from a few plain
+// functions; the JSON work is the engine's (Reflection.cpp).
+namespace detail {
+struct ComponentRefAccess {
+  const TypeInfo& (*type)();
+  Component* (*get)(const void* field);
+  void (*set)(void* field, Component* component);
+};
+const FieldCodec& makeComponentRefCodec(const ComponentRefAccess& access);
+
+struct AssetAccess {
+  std::string_view kind;
+  const Asset* (*get)(const void* field);
+  void (*set)(void* field, std::shared_ptr<const Asset> asset);
+};
+const FieldCodec& makeAssetCodec(const AssetAccess& access);
+
+struct EnumAccess {
+  std::vector<std::pair<long long, std::string>> names;
+  long long (*get)(const void* field);
+  void (*set)(void* field, long long value);
+};
+const FieldCodec& makeEnumCodec(EnumAccess access);
+
+// A vector of elements of one codec: read into a fresh vector, which then replaces the field.
+struct ArrayAccess {
+  std::size_t (*size)(const void* field);
+  const void* (*at)(const void* field, std::size_t index);
+  std::shared_ptr<void> (*fresh)(std::size_t size);  // a new vector of that many elements
+  void* (*freshAt)(void* fresh, std::size_t index);
+  void (*replace)(void* field, void* fresh);
+};
+const FieldCodec& makeArrayCodec(const FieldCodec& element, const ArrayAccess& access);
+
+const FieldCodec& makeRecordCodec(RecordInfo info);
+
+// A shared value record that may be empty: null, or the record's fields. Read into the record it
+// points to, or into a new one when it points to none.
+struct SharedRecordAccess {
+  void* (*get)(const void* field);  // the record, or none
+  void* (*make)(void* field);       // points the field at a new record and gives it
+  void (*reset)(void* field);       // points the field at none
+};
+const FieldCodec& makeSharedRecordCodec(const FieldCodec& record, const SharedRecordAccess& access);
+
+std::string recordName(const std::type_info& type);
+}  // namespace detail
 
 template <class C>
 struct Codec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
-  struct Impl : FieldCodec {
-    std::string kind() const override { return "reference to " + typeOf<C>().name; }
-    void read(const Json& v, void* f, ReadContext& ctx) const override {
-      auto& ref = *static_cast<Ref<C>*>(f);
-      GameObject* object = ctx.resolveObject(v);
-      if (!object) return ref.reset();
-      Component* found = findComponentOfType(*object, typeOf<C>());
-      if (!found) throw FieldError("the referenced object carries no " + typeOf<C>().name);
-      ref.reset(static_cast<C*>(found));
-    }
-    Json write(const void* f, WriteContext& ctx) const override {
-      const auto& ref = *static_cast<const Ref<C>*>(f);
-      return ctx.objectRef(ref ? ownerOf(ref.get()) : nullptr);
-    }
-  };
   static const FieldCodec& get() {
-    static const Impl impl;
-    return impl;
+    static const FieldCodec& codec = detail::makeComponentRefCodec(
+        {&typeOf<C>, [](const void* f) -> Component* { return static_cast<const Ref<C>*>(f)->get(); },
+         [](void* f, Component* c) { static_cast<Ref<C>*>(f)->reset(static_cast<C*>(c)); }});
+    return codec;
   }
 };
 
 template <class A>
 struct Codec<std::shared_ptr<const A>, std::enable_if_t<std::is_base_of_v<Asset, A>>> {
-  struct Impl : FieldCodec {
-    std::string kind() const override { return std::string(A::kKind); }
-    void read(const Json& v, void* f, ReadContext& ctx) const override {
-      auto& field = *static_cast<std::shared_ptr<const A>*>(f);
-      if (v.is_null()) return field.reset();
-      if (!v.is_string()) throwExpected("a content path", v);
-      field = std::static_pointer_cast<const A>(ctx.resolveAsset(A::kKind, v.get<std::string>()));
-    }
-    Json write(const void* f, WriteContext&) const override {
-      const auto& field = *static_cast<const std::shared_ptr<const A>*>(f);
-      return field ? Json(field->path()) : Json(nullptr);
-    }
-  };
   static const FieldCodec& get() {
-    static const Impl impl;
-    return impl;
+    static const FieldCodec& codec = detail::makeAssetCodec(
+        {A::kKind, [](const void* f) -> const Asset* { return static_cast<const std::shared_ptr<const A>*>(f)->get(); },
+         [](void* f, std::shared_ptr<const Asset> a) {
+           *static_cast<std::shared_ptr<const A>*>(f) = std::static_pointer_cast<const A>(std::move(a));
+         }});
+    return codec;
   }
 };
 
 template <class E>
 struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
-  struct Impl : FieldCodec {
-    std::string kind() const override {
-      std::string k = "one of";
-      for (auto& [value, name] : EnumNames<E>::names()) k += " " + name;
-      return k;
-    }
-    void read(const Json& v, void* f, ReadContext&) const override {
-      auto& field = *static_cast<E*>(f);
-      for (auto& [value, name] : EnumNames<E>::names())
-        if ((v.is_string() && v.get<std::string>() == name) ||
-            (v.is_number_integer() && v.get<long long>() == static_cast<long long>(value))) {
-          field = value;
-          return;
-        }
-      throwExpected(kind(), v);
-    }
-    Json write(const void* f, WriteContext&) const override {
-      const E value = *static_cast<const E*>(f);
-      for (auto& [candidate, name] : EnumNames<E>::names())
-        if (candidate == value) return name;
-      return static_cast<long long>(value);
-    }
-  };
   static const FieldCodec& get() {
-    static const Impl impl;
-    return impl;
+    static const FieldCodec& codec = []() -> const FieldCodec& {
+      detail::EnumAccess access;
+      for (auto& [value, name] : EnumNames<E>::names()) access.names.emplace_back(static_cast<long long>(value), name);
+      access.get = [](const void* f) { return static_cast<long long>(*static_cast<const E*>(f)); };
+      access.set = [](void* f, long long v) { *static_cast<E*>(f) = static_cast<E>(v); };
+      return detail::makeEnumCodec(std::move(access));
+    }();
+    return codec;
   }
 };
 
 template <class T>
 struct Codec<std::vector<T>> {
-  struct Impl : FieldCodec {
-    std::string kind() const override { return "array of " + codecOf<T>().kind(); }
-    void read(const Json& v, void* f, ReadContext& ctx) const override {
-      if (!v.is_array()) throwExpected(kind(), v);
-      std::vector<T> out(v.size());
-      for (std::size_t i = 0; i < v.size(); ++i) {
-        try {
-          codecOf<T>().read(v[i], &out[i], ctx);
-        } catch (const FieldError& e) {
-          throw FieldError("element " + std::to_string(i) + ": " + e.what());
-        }
-      }
-      *static_cast<std::vector<T>*>(f) = std::move(out);
-    }
-    Json write(const void* f, WriteContext& ctx) const override {
-      Json out = Json::array();
-      for (const T& item : *static_cast<const std::vector<T>*>(f)) out.push_back(codecOf<T>().write(&item, ctx));
-      return out;
-    }
-  };
   static const FieldCodec& get() {
-    static const Impl impl;
-    return impl;
+    using V = std::vector<T>;
+    static const FieldCodec& codec = detail::makeArrayCodec(
+        codecOf<T>(), {[](const void* f) { return static_cast<const V*>(f)->size(); },
+                       [](const void* f, std::size_t i) -> const void* { return &(*static_cast<const V*>(f))[i]; },
+                       [](std::size_t n) -> std::shared_ptr<void> { return std::make_shared<V>(n); },
+                       [](void* v, std::size_t i) -> void* { return &(*static_cast<V*>(v))[i]; },
+                       [](void* f, void* v) { *static_cast<V*>(f) = std::move(*static_cast<V*>(v)); }});
+    return codec;
   }
-};
-
-// Nested value records: plain structs with `static void reflect(RecordBuilder<T>&)`.
-template <class T>
-class RecordBuilder;
-
-template <class T>
-concept Reflectable = requires(RecordBuilder<T>& b) { T::reflect(b); };
-
-class RecordCodec : public FieldCodec {
- public:
-  explicit RecordCodec(RecordInfo info) : info_(std::move(info)) {}
-  std::string kind() const override { return "record " + info_.name; }
-  void read(const Json& v, void* f, ReadContext& ctx) const override;
-  Json write(const void* f, WriteContext& ctx) const override;
-  const RecordInfo& info() const { return info_; }
-
- private:
-  RecordInfo info_;
 };
 
 template <class T>
@@ -325,17 +280,40 @@ struct Codec<T> {
   static const FieldCodec& get();
 };
 
+template <class T>
+  requires Reflectable<T>
+struct Codec<std::shared_ptr<T>> {
+  static const FieldCodec& get() {
+    using P = std::shared_ptr<T>;
+    static const FieldCodec& codec = detail::makeSharedRecordCodec(
+        codecOf<T>(), {[](const void* f) -> void* { return static_cast<const P*>(f)->get(); },
+                       [](void* f) -> void* {
+                         auto& field = *static_cast<P*>(f);
+                         field = std::make_shared<T>();
+                         return field.get();
+                       },
+                       [](void* f) { static_cast<P*>(f)->reset(); }});
+    return codec;
+  }
+};
+
 // ---- Builders used by each type's reflect() -----------------------------------------------
 
 template <class Owner>
 class RecordBuilder {
  public:
   explicit RecordBuilder(RecordInfo& info) : info_(info) {}
+  // A field of the scene files (or, with FieldUse::Both, one the game also changes as it runs).
   template <class F>
-  RecordBuilder& field(std::string name, F Owner::*member) {
+  RecordBuilder& field(std::string name, F Owner::*member, FieldUse use = FieldUse::Authored) {
     info_.fields.push_back({std::move(name), &codecOf<F>(),
-                            [member](void* owner) -> void* { return &(static_cast<Owner*>(owner)->*member); }});
+                            [member](void* owner) -> void* { return &(static_cast<Owner*>(owner)->*member); }, use});
     return *this;
+  }
+  // Runtime state: read by the driver and the inspector, never set by a scene file.
+  template <class F>
+  RecordBuilder& state(std::string name, F Owner::*member) {
+    return field(std::move(name), member, FieldUse::Runtime);
   }
 
  private:
@@ -345,12 +323,12 @@ class RecordBuilder {
 template <class T>
   requires(Reflectable<T> && !std::is_base_of_v<Component, T>)
 const FieldCodec& Codec<T>::get() {
-  static const RecordCodec codec = [] {
+  static const FieldCodec& codec = []() -> const FieldCodec& {
     RecordInfo info;
-    info.name = typeid(T).name();
+    info.name = detail::recordName(typeid(T));
     RecordBuilder<T> b(info);
     T::reflect(b);
-    return RecordCodec(std::move(info));
+    return detail::makeRecordCodec(std::move(info));
   }();
   return codec;
 }
@@ -362,9 +340,9 @@ template <>
 struct ArgTraits<void> {
   static constexpr ArgKind kind = ArgKind::None;
 };
-#define TORVANE_ARG(T, K)                      \
-  template <>                                  \
-  struct ArgTraits<T> {                        \
+#define TORVANE_ARG(T, K)                       \
+  template <>                                   \
+  struct ArgTraits<T> {                         \
     static constexpr ArgKind kind = ArgKind::K; \
   };
 TORVANE_ARG(bool, Bool)
@@ -390,9 +368,24 @@ A convertArg(const OpArg& a) {
 }
 
 template <class R>
-Json resultToJson(R&& r) {
-  if constexpr (std::is_same_v<std::decay_t<R>, GameObject*>) return r ? Json(true) : Json(nullptr);
-  else return Json(std::forward<R>(r));
+OpResult toResult(R&& r) {
+  using V = std::decay_t<R>;
+  if constexpr (std::is_same_v<V, GameObject*>) return Ref<GameObject>(r);
+  else if constexpr (std::is_same_v<V, bool> || std::is_same_v<V, int> || std::is_same_v<V, float> ||
+                     std::is_same_v<V, std::string>)
+    return OpResult(std::forward<R>(r));
+  else static_assert(sizeof(V) == 0, "an operation gives back nothing, a bool, an int, a float, a text or an object");
+}
+
+// Calls `fn` on `c` as a T with the argument converted, and gives back what it returns.
+template <class T, class R, class Fn>
+OpResult callOp(Fn&& fn) {
+  if constexpr (std::is_void_v<R>) {
+    fn();
+    return {};
+  } else {
+    return toResult(fn());
+  }
 }
 }  // namespace detail
 
@@ -403,48 +396,34 @@ class TypeBuilder : public RecordBuilder<T> {
 
   template <class R, class C>
   TypeBuilder& op(std::string name, R (C::*fn)()) {
-    info_.ops.push_back({std::move(name), ArgKind::None, [fn](Component& c, const OpArg&) -> Json {
-                           if constexpr (std::is_void_v<R>) {
-                             (static_cast<T&>(c).*fn)();
-                             return nullptr;
-                           } else {
-                             return detail::resultToJson((static_cast<T&>(c).*fn)());
-                           }
-                         }});
-    return *this;
+    return add(std::move(name), ArgKind::None, memberKey(fn), [fn](Component& c, const OpArg&) {
+      return detail::callOp<T, R>([&] { return (static_cast<T&>(c).*fn)(); });
+    });
   }
   template <class R, class C>
   TypeBuilder& op(std::string name, R (C::*fn)() const) {
-    info_.ops.push_back({std::move(name), ArgKind::None, [fn](Component& c, const OpArg&) -> Json {
-                           if constexpr (std::is_void_v<R>) {
-                             (static_cast<const T&>(c).*fn)();
-                             return nullptr;
-                           } else {
-                             return detail::resultToJson((static_cast<const T&>(c).*fn)());
-                           }
-                         }});
-    return *this;
+    return add(std::move(name), ArgKind::None, memberKey(fn), [fn](Component& c, const OpArg&) {
+      return detail::callOp<T, R>([&] { return (static_cast<const T&>(c).*fn)(); });
+    });
   }
   template <class R, class C, class A>
   TypeBuilder& op(std::string name, R (C::*fn)(A)) {
     using Arg = std::remove_cvref_t<A>;
-    info_.ops.push_back({std::move(name), detail::ArgTraits<Arg>::kind, [fn](Component& c, const OpArg& a) -> Json {
-                           if constexpr (std::is_void_v<R>) {
-                             (static_cast<T&>(c).*fn)(detail::convertArg<Arg>(a));
-                             return nullptr;
-                           } else {
-                             return detail::resultToJson((static_cast<T&>(c).*fn)(detail::convertArg<Arg>(a)));
-                           }
-                         }});
-    return *this;
+    return add(std::move(name), detail::ArgTraits<Arg>::kind, memberKey(fn), [fn](Component& c, const OpArg& a) {
+      return detail::callOp<T, R>([&] { return (static_cast<T&>(c).*fn)(detail::convertArg<Arg>(a)); });
+    });
   }
 
  private:
+  TypeBuilder& add(std::string name, ArgKind param, std::string member,
+                   std::function<OpResult(Component&, const OpArg&)> call) {
+    info_.ops.push_back({std::move(name), param, std::move(call), std::move(member)});
+    return *this;
+  }
   TypeInfo& info_;
 };
 
 template <class T>
 concept HasTypeReflect = requires(TypeBuilder<T>& b) { T::reflect(b); };
-
 
 }  // namespace engine

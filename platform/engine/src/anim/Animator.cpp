@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/FieldCodec.h"
 
 namespace engine {
 
@@ -88,8 +89,7 @@ void Animator::bind() {
     for (const AnimatorState& state : layer.states) {
       auto& list = perState.emplace_back();
       for (const StateBehaviourDesc& desc : state.behaviours)
-        if (const StateBehaviourTypes::Factory* factory = StateBehaviourTypes::find(desc.type))
-          engine().safeCall(*this, [&] { list.push_back((*factory)(desc.fields, ctx)); });
+        engine().safeCall(*this, [&] { list.push_back(desc.make(ctx)); });
     }
   }
   layers_.resize(controller->layers.size());

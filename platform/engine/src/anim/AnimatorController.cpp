@@ -7,8 +7,10 @@
 #include <set>
 #include <sstream>
 
+#include "SceneFile.h"
+#include "StateBehaviours.h"
 #include "engine/Engine.h"
-#include "engine/anim/StateMachineBehaviour.h"
+#include "engine/FieldCodec.h"
 #include "engine/scene/EngineServices.h"
 
 namespace engine {
@@ -190,16 +192,17 @@ class ControllerReader {
       allowKeys(b, {"type", "fields"}, here);
       StateBehaviourDesc desc;
       desc.type = text(b, "type", here);
-      if (b.contains("fields")) desc.fields = b["fields"];
-      const StateBehaviourTypes::Factory* factory = StateBehaviourTypes::find(desc.type);
-      if (!factory) fail(here, "unknown state behaviour type \"" + desc.type + "\"");
+      const Json fields = b.contains("fields") ? b["fields"] : Json::object();
+      const StateBehaviourTypes::Type* type = StateBehaviourTypes::find(desc.type);
+      if (!type) fail(here, "unknown state behaviour type \"" + desc.type + "\"");
       if (assets_) {
         try {
-          (*factory)(desc.fields, *assets_);  // made once here so that bad fields are refused with the file
+          makeStateBehaviour(*type, fields, *assets_);  // made once here so that bad fields are refused with the file
         } catch (const FieldError& e) {
           fail(here, e.what());
         }
       }
+      desc.make = [type, fields](ReadContext& ctx) { return makeStateBehaviour(*type, fields, ctx); };
       out.push_back(std::move(desc));
     }
     return out;
@@ -319,13 +322,6 @@ const AnimatorParameter* AnimatorController::parameter(std::string_view name) co
   return nullptr;
 }
 
-std::shared_ptr<AnimatorController> AnimatorController::parse(const Json& json, const std::string& fileName) {
-  BehaviourFieldContext noAssets(nullptr);
-  auto controller = ControllerReader(fileName, &noAssets).read(json);
-  controller->setIdentity(std::filesystem::path(fileName).stem().string(), "");
-  return controller;
-}
-
 std::shared_ptr<AnimatorController> AnimatorController::parse(const std::string& text, const std::string& fileName) {
   Json json;
   try {
@@ -333,7 +329,10 @@ std::shared_ptr<AnimatorController> AnimatorController::parse(const std::string&
   } catch (const Json::parse_error& e) {
     throw AssetError(fileName + ": not valid JSON: " + e.what());
   }
-  return parse(json, fileName);
+  BehaviourFieldContext noAssets(nullptr);
+  auto controller = ControllerReader(fileName, &noAssets).read(json);
+  controller->setIdentity(std::filesystem::path(fileName).stem().string(), "");
+  return controller;
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::load(Engine& engine, const std::string& path) {

@@ -23,6 +23,7 @@
 // played once). Condition modes: If, IfNot (bools and triggers), Greater, Less, Equals, NotEqual.
 // "trigger": "X" is short for the condition {"parameter": "X", "mode": "If"}. Transitions from "Any"
 // are tried first, then those of the current state, in file order; the first that holds is taken.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,8 @@
 #include "engine/Reflection.h"
 
 namespace engine {
+
+class ReadContext;
 
 enum class AnimatorParameterType { Float, Int, Bool, Trigger };
 enum class AnimatorConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
@@ -57,10 +60,13 @@ struct AnimationEvent {
   OpArg argument;
 };
 
-// A state machine behaviour named in the file: its registered type and its field values.
+class StateMachineBehaviour;
+
+// A state machine behaviour named in the file: its registered type, and how one is made with the
+// file's field values (each animator makes its own).
 struct StateBehaviourDesc {
   std::string type;
-  Json fields = Json::object();
+  std::function<std::shared_ptr<StateMachineBehaviour>(ReadContext&)> make;
 };
 
 struct AnimatorState {
@@ -101,7 +107,6 @@ class AnimatorController : public Asset {
 
   // Reads a controller (named after `fileName`, with no content path); throws AssetError naming
   // `fileName` and the offending entry.
-  static std::shared_ptr<AnimatorController> parse(const Json& json, const std::string& fileName);
   static std::shared_ptr<AnimatorController> parse(const std::string& text, const std::string& fileName);
   // Loads content/<path> once per engine; throws AssetError.
   static std::shared_ptr<const AnimatorController> load(Engine& engine, const std::string& path);

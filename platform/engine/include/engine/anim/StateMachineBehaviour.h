@@ -11,7 +11,8 @@
 //     }
 //     void onStateExit(engine::Animator& animator, const engine::AnimatorStateInfo& state) override;
 //   };
-//   TORVANE_STATE_BEHAVIOUR(AnimationCompletedBehaviour)  // in its source file
+//   engine::StateBehaviourTypes::add<AnimationCompletedBehaviour>("AnimationCompletedBehaviour");
+//   // in its folder's registerXTypes, beside the component types
 //
 // Each animator gets its own instances of the behaviours its controller names.
 #include <functional>
@@ -35,27 +36,28 @@ class StateMachineBehaviour {
 
 class StateBehaviourTypes {
  public:
-  // Makes a behaviour from the field values of a controller file; throws FieldError.
-  using Factory = std::function<std::shared_ptr<StateMachineBehaviour>(const Json& fields, ReadContext& ctx)>;
-  static bool add(std::string name, Factory factory);
+  // How a registered behaviour is made: a new one, and the record codec that reads the controller
+  // file's field values into it (none for a behaviour without fields).
+  struct Type {
+    std::function<std::shared_ptr<StateMachineBehaviour>()> make;
+    const FieldCodec* fields = nullptr;
+    std::function<void*(StateMachineBehaviour&)> record;  // the behaviour as its record
+  };
+  static bool add(std::string name, Type type);
   template <class T>
   static bool add(std::string name);
-  static const Factory* find(std::string_view name);
+  static const Type* find(std::string_view name);
 };
 
 template <class T>
 bool StateBehaviourTypes::add(std::string name) {
-  return add(std::move(name), [](const Json& fields, ReadContext& ctx) -> std::shared_ptr<StateMachineBehaviour> {
-    auto behaviour = std::make_shared<T>();
-    if constexpr (Reflectable<T>) codecOf<T>().read(fields, behaviour.get(), ctx);
-    else if (!fields.empty()) throw FieldError("this behaviour has no fields");
-    return behaviour;
-  });
-}
-
-#define TORVANE_STATE_BEHAVIOUR(Type)                                                                         \
-  namespace {                                                                                                 \
-  [[maybe_unused]] const bool torvaneStateBehaviour_##Type = ::engine::StateBehaviourTypes::add<Type>(#Type); \
+  Type type;
+  type.make = [] { return std::make_shared<T>(); };
+  if constexpr (Reflectable<T>) {
+    type.fields = &codecOf<T>();
+    type.record = [](StateMachineBehaviour& b) -> void* { return static_cast<T*>(&b); };
   }
+  return add(std::move(name), std::move(type));
+}
 
 }  // namespace engine

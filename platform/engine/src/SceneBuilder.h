@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/SceneFile.h"
+#include "SceneFile.h"
 
 namespace engine {
 
@@ -15,13 +15,17 @@ class GameObject;
 
 class SceneBuilder {
  public:
-  SceneBuilder(Engine& engine, std::string fileName) : engine_(engine), fileName_(std::move(fileName)) {}
+  // `fromFile`: the objects come from a scene or template file, whose values may not set runtime
+  // state; a copy of a live object carries its state along.
+  SceneBuilder(Engine& engine, std::string fileName, bool fromFile = true)
+      : engine_(engine), fileName_(std::move(fileName)), fromFile_(fromFile) {}
   // Throws SceneError naming the file, object, component and field.
   std::vector<std::unique_ptr<GameObject>> build(const std::vector<ObjectDesc>& objects);
 
  private:
   Engine& engine_;
   std::string fileName_;
+  bool fromFile_;
 };
 
 // Writes a live object and its children as descriptions; references into the copied tree become

@@ -16,7 +16,8 @@
 #include <vector>
 
 #include "engine/Assets.h"
-#include "engine/Reflection.h"
+#include "engine/FieldCodec.h"
+#include "engine/SceneError.h"
 
 namespace engine {
 
@@ -45,12 +46,6 @@ struct ObjectDesc {
 // Where a description came from, for error messages.
 struct SourceNames {
   std::string file;
-};
-
-// A bad file: the message names the file, the object, the component and the field.
-class SceneError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
 };
 
 class TemplateLibrary;
