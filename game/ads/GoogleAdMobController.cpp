@@ -46,7 +46,7 @@ void GoogleAdMobController::ShowRewardedAd() {
 }
 
 void GoogleAdMobController::reflect(engine::TypeBuilder<GoogleAdMobController>& t) {
-  t.field("isInternet", &GoogleAdMobController::isInternet);
+  t.state("isInternet", &GoogleAdMobController::isInternet);
   t.op("RequestInterstitial", &GoogleAdMobController::RequestInterstitial);
   t.op("ShowInterstitialAd", &GoogleAdMobController::ShowInterstitialAd);
   t.op("ShowRewardedAd", &GoogleAdMobController::ShowRewardedAd);

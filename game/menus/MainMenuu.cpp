@@ -34,7 +34,7 @@ std::vector<std::string>& MainMenuu::WeaponSelection::GetWeaponsNames() { return
 
 void MainMenuu::WeaponSelection::reflect(engine::RecordBuilder<WeaponSelection>& r) {
   r.field("vehicleSelectionPrefab", &WeaponSelection::vehicleSelectionPrefab);
-  r.field("unlockWeaponID", &WeaponSelection::unlockWeaponID);
+  r.state("unlockWeaponID", &WeaponSelection::unlockWeaponID);
 }
 
 void MainMenuu::awake() { SetMainMenuInstance(); }

@@ -16,7 +16,7 @@ std::string BombTimer::CountdownText(float seconds) {
 }
 
 void BombTimer::start() {
-  invoke("Execute", timeDuration);
+  invoke(&BombTimer::Execute, timeDuration);
   if (showUI) GamePlay::instance->OnToggleCounterText(true);
 }
 
@@ -67,8 +67,8 @@ void BombTimer::reflect(engine::TypeBuilder<BombTimer>& t) {
   t.field("showUI", &BombTimer::showUI);
   t.field("enableFire", &BombTimer::enableFire);
   t.field("light", &BombTimer::light);
-  t.field("next", &BombTimer::next);
-  t.field("explode", &BombTimer::explode);
+  t.state("next", &BombTimer::next);
+  t.state("explode", &BombTimer::explode);
   t.op("Execute", &BombTimer::Execute);
   t.op("StopTimer", &BombTimer::StopTimer);
 }

@@ -35,8 +35,8 @@ void CameraShake::reflect(engine::TypeBuilder<CameraShake>& t) {
   t.field("shakeDuration", &CameraShake::shakeDuration);
   t.field("shakeAmount", &CameraShake::shakeAmount);
   t.field("decreaseFactor", &CameraShake::decreaseFactor);
-  t.field("tempDuration", &CameraShake::tempDuration);
-  t.field("originalPos", &CameraShake::originalPos);
+  t.state("tempDuration", &CameraShake::tempDuration);
+  t.state("originalPos", &CameraShake::originalPos);
 }
 
 TORVANE_DEFINE_TYPE(CameraShake)

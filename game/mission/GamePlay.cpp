@@ -214,7 +214,7 @@ void GamePlay::start() {
     SoundManager::Instance->SetVolume(kGameplayMusicVolume);
   }
   show(UIContainer.readyUI, true);
-  invoke("InitialLevelSetting", kGetReadySeconds);
+  invoke(&GamePlay::InitialLevelSetting, kGetReadySeconds);
   if (GoogleAdMobController::instance()) GoogleAdMobController::instance()->RefreshInternet();
 }
 
@@ -378,7 +378,7 @@ void GamePlay::onEnable() {
   hooks.characterDied.connect(*this, [this](GameObject& character, bool headHit) { TargetKilled(character, headHit ? 1 : 0); });
   hooks.playerDied.connect(*this, [this](shooter::FPSPlayer&) {
     HideControlAndCanvas();
-    invoke("PlayerDeath", kDeathDelay);
+    invoke(&GamePlay::PlayerDeath, kDeathDelay);
   });
   hooks.lowHealth.connect(*this, [this](shooter::FPSPlayer&, std::shared_ptr<const engine::AudioClip> clip) {
     rememberAndPlayAlarm(std::move(clip));
@@ -426,7 +426,7 @@ void GamePlay::ObjectiveAcheived(std::string objective) {
   if (entry->targetScore > 0 && totalScore < entry->targetScore) return;
   if (leveldone) return;  // the completion is scheduled once per mission
   leveldone = true;
-  invoke("OnLevelComplete", kCompletionDelay);
+  invoke(&GamePlay::OnLevelComplete, kCompletionDelay);
 }
 
 void GamePlay::TargetKilled(GameObject& obj, int rewardID) {
@@ -478,7 +478,7 @@ void GamePlay::AmmoCount(int count) {
 
 void GamePlay::NoAmmoAlert() {
   hideTouchControlsAndCrosshair();
-  invoke("GameOverCall", kLossDelay);
+  invoke(&GamePlay::GameOverCall, kLossDelay);
 }
 
 void GamePlay::OnToggleCounterText(bool status) { show(UIContainer.counterText, status); }
@@ -509,7 +509,7 @@ void GamePlay::HidePickUpImage() {
 void GamePlay::OnLevelComplete() {
   hideTouchControlsAndCrosshair();
   leveldone = true;
-  invoke("LevelEndCelebration", kCelebrationDelay);
+  invoke(&GamePlay::LevelEndCelebration, kCelebrationDelay);
   if (SingltonClass::Instance()) {
     progress().balance += totalScore;
     SaveLoadManager::SaveData(progress());
@@ -520,7 +520,7 @@ void GamePlay::GameOverCall() {
   if (leveldone) return;
   hideTouchControlsAndCrosshair();
   levelfail = true;
-  invoke("LevelEndCelebration", kCelebrationDelay);
+  invoke(&GamePlay::LevelEndCelebration, kCelebrationDelay);
 }
 
 void GamePlay::TimeUp() { GameOverCall(); }
@@ -537,7 +537,7 @@ void GamePlay::LevelEndCelebration() {
     GameOver::leveldone() = true;
     GameOver::levelfail() = false;
     show(UIContainer.endLevelInstructionPanel, true);
-    invoke("ShowLeaderboard", kLeaderboardDelay);
+    invoke(&GamePlay::ShowLeaderboard, kLeaderboardDelay);
     if (auto* audio = ownAudio()) audio->Play();
     show(UIContainer.successUI, true);
   }
@@ -545,7 +545,7 @@ void GamePlay::LevelEndCelebration() {
     if (model) model->Play("Defeat");
     GameOver::leveldone() = false;
     GameOver::levelfail() = true;
-    invoke("Gameover", kResultSceneDelay);
+    invoke(&GamePlay::Gameover, kResultSceneDelay);
   }
 }
 
@@ -569,7 +569,7 @@ void GamePlay::PlayerDeath() {
 
 void GamePlay::CivilianKilled(std::string msg) {
   RunObjectiveNotifier(std::move(msg));
-  invoke("PlayerDeath", kCivilianDeathDelay);
+  invoke(&GamePlay::PlayerDeath, kCivilianDeathDelay);
 }
 
 void GamePlay::HideEndInstructionPanel() {
@@ -684,10 +684,10 @@ void GamePlay::InteractionModeOff() {
 
 void GamePlay::reflect(engine::TypeBuilder<GamePlay>& t) {
   t.field("PauseDialouge", &GamePlay::PauseDialouge);
-  t.field("leveldone", &GamePlay::leveldone);
-  t.field("levelfail", &GamePlay::levelfail);
-  t.field("level", &GamePlay::level);
-  t.field("CurrentLevelPlaying", &GamePlay::CurrentLevelPlaying);
+  t.state("leveldone", &GamePlay::leveldone);
+  t.state("levelfail", &GamePlay::levelfail);
+  t.field("level", &GamePlay::level, engine::FieldUse::Both);
+  t.state("CurrentLevelPlaying", &GamePlay::CurrentLevelPlaying);
   t.field("playerList", &GamePlay::playerList);
   t.field("player", &GamePlay::player);
   t.field("playerCutsceneModel", &GamePlay::playerCutsceneModel);
@@ -713,12 +713,12 @@ void GamePlay::reflect(engine::TypeBuilder<GamePlay>& t) {
   t.field("checkpoint", &GamePlay::checkpoint);
   t.field("debuglevel", &GamePlay::debuglevel);
   t.field("nextNativeAd", &GamePlay::nextNativeAd);
-  t.field("tutorialProgress", &GamePlay::tutorialProgress);
-  t.field("totalScore", &GamePlay::totalScore);
+  t.state("tutorialProgress", &GamePlay::tutorialProgress);
+  t.state("totalScore", &GamePlay::totalScore);
   t.field("cutsceneCamera", &GamePlay::cutsceneCamera);
-  t.field("interactedObject", &GamePlay::interactedObject);
-  t.field("modelInventoryItem", &GamePlay::modelInventoryItem);
-  t.field("interactionType", &GamePlay::interactionType);
+  t.state("interactedObject", &GamePlay::interactedObject);
+  t.state("modelInventoryItem", &GamePlay::modelInventoryItem);
+  t.state("interactionType", &GamePlay::interactionType);
   t.field("campaignModeProps", &GamePlay::campaignModeProps);
   t.field("survivalMode", &GamePlay::survivalMode);
   t.field("UIContainer", &GamePlay::UIContainer);

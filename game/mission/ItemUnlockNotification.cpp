@@ -16,7 +16,7 @@ bool owns(const GameData& data, std::size_t weapon) {
 }  // namespace
 
 void ItemUnlockNotification::GiveReward() {
-  if (qualifiesForReward(LevelSelection::instance().CurrentLevel)) invoke("ShowWeaponAvailablePanel", kShowDelay);
+  if (qualifiesForReward(LevelSelection::instance().CurrentLevel)) invoke(&ItemUnlockNotification::ShowWeaponAvailablePanel, kShowDelay);
 }
 
 void ItemUnlockNotification::ShowWeaponAvailablePanel() {
@@ -56,7 +56,7 @@ void ItemUnlockNotification::CheckForAvailableWeapon() {
   weapons.GetWeaponsNames();  // the names are fetched for a panel text that shows none
   for (std::size_t i = 0; i < prices.size() && money >= prices[i]; ++i) {
     if (owns(data, i)) continue;
-    invoke("ShowWeaponAvailablePanel", kShowDelay);
+    invoke(&ItemUnlockNotification::ShowWeaponAvailablePanel, kShowDelay);
     unlockWeaponID = static_cast<int>(i);
     return;
   }

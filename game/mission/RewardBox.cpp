@@ -29,7 +29,7 @@ void RewardBox::ExecuteReward(int index) {
   shake.snap = boxBehaviour.snap;
   shake.fadeOut = boxBehaviour.fadeOut;
   tween::Tweener::of(engine()).shakePosition(gameObject(), shake);
-  invoke("OpenBox", boxBehaviour.openDelay);
+  invoke(&RewardBox::OpenBox, boxBehaviour.openDelay);
 }
 
 void RewardBox::OpenBox() {
@@ -37,7 +37,7 @@ void RewardBox::OpenBox() {
   particles->setActive(true);
   currentRewardModel->setActive(true);
   sibling<RewardPopUp>(*this).PopUp(currentRewardModel->transform());
-  itemUnlockNotif->invoke("EnableBottomPanel", kBottomPanelDelay);
+  itemUnlockNotif->invoke(&ItemUnlockNotification::EnableBottomPanel, kBottomPanelDelay);
 }
 
 void RewardBox::reflect(engine::TypeBuilder<RewardBox>& t) {

@@ -70,9 +70,9 @@ void TimerScript::SaveNewRecord() {
 void TimerScript::reflect(engine::TypeBuilder<TimerScript>& t) {
   t.field("timerPanel", &TimerScript::timerPanel);
   t.field("timerText", &TimerScript::timerText);
-  t.field("timer", &TimerScript::timer);
-  t.field("next", &TimerScript::next);
-  t.field("running", &TimerScript::running);
+  t.field("timer", &TimerScript::timer, engine::FieldUse::Both);
+  t.state("next", &TimerScript::next);
+  t.state("running", &TimerScript::running);
   t.op("RunTimer", &TimerScript::RunTimer);
   t.op("StopTimer", &TimerScript::StopTimer);
   t.op("GetPlayerTime", &TimerScript::GetPlayerTime);

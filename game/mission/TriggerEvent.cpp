@@ -95,9 +95,9 @@ void TriggerEvent::reflect(engine::TypeBuilder<TriggerEvent>& t) {
   t.field("enableObjects", &TriggerEvent::enableObjects);
   t.field("disableObjects", &TriggerEvent::disableObjects);
   t.field("events", &TriggerEvent::events);
-  t.field("interactCount", &TriggerEvent::interactCount);
-  t.field("inProgress", &TriggerEvent::inProgress);
-  t.field("next", &TriggerEvent::next);
+  t.state("interactCount", &TriggerEvent::interactCount);
+  t.state("inProgress", &TriggerEvent::inProgress);
+  t.state("next", &TriggerEvent::next);
   t.field("stayTime", &TriggerEvent::stayTime);
   t.field("interactionFiller", &TriggerEvent::interactionFiller);
   t.op("Interact", &TriggerEvent::Interact);

@@ -1,11 +1,15 @@
 // The save tool: show and edit a save file, refusing damaged files and bad fields untouched.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "core/GameDataJson.h"
 #include "core/SaveLoadManager.h"
+#include "core/SingltonClass.h"
 #include "engine/AtomicFile.h"
+#include "engine/Driver.h"
 #include "engine/RunCommand.h"
 #include "engine/TempContent.h"
 
@@ -76,4 +80,40 @@ TEST_F(SaveTool, RefusesBadFieldsAndDamagedFilesWithoutTouchingThem) {
     EXPECT_EQ(bytes(), damaged);
   }
   EXPECT_NE(tool("frobnicate " + quoted).status, 0);
+}
+
+// The record has one description: the JSON view, the save tool and the driver read the fields the
+// save file writes, in its order, and an edit of one field leaves the others as they were.
+TEST(ProgressRecordFields, OneDescriptionServesTheSaveFileTheJsonViewAndTheDriver) {
+  GameData d;
+  d.balance = 730;
+  d.carData[3] = d.carData[1];  // shared, as a file read from disk may have it
+  d.carData[4] = nullptr;
+  const auto graph = toGraph(d);
+  const nrbf::ClassObject& record = *graph.root()->asClass();
+  const auto view = gameDataToJson(d);
+  std::vector<std::string> viewFields;
+  for (const auto& [name, value] : view.items()) viewFields.push_back(name);
+  std::vector<std::string> fileFields = record.metadata->memberNames;
+  std::sort(viewFields.begin(), viewFields.end());  // the view is a JSON object: its keys are sorted
+  std::sort(fileFields.begin(), fileFields.end());
+  EXPECT_EQ(viewFields, fileFields);
+  EXPECT_EQ(view["carData"][4], nullptr);
+
+  ASSERT_EQ(assignGameDataField(d, "coins=9"), std::nullopt);
+  EXPECT_EQ(d.coins, 9);
+  EXPECT_EQ(d.carData[3], d.carData[1]) << "an edit of another field keeps the shared entry";
+  EXPECT_NE(assignGameDataField(d, "carData[4].unlocked=true"), std::nullopt) << "an empty slot has no field";
+
+  enginetest::TempContent content;
+  auto e = content.engine();
+  auto* holder = e->createObject("Progress").addComponent<SingltonClass>();
+  engine::Driver driver(*e);
+  auto ask = [&](const std::string& line) { return nlohmann::json::parse(driver.handleLine(line)); };
+  holder->data->balance = 55;
+  EXPECT_EQ(ask(R"({"cmd": "get", "path": "Progress", "component": "SingltonClass", "field": "data.balance"})")["value"], 55);
+  EXPECT_TRUE(ask(R"({"cmd": "set", "path": "Progress", "component": "SingltonClass", "field": "data.carData[2].unlocked", "value": true})")["ok"]);
+  EXPECT_TRUE(holder->data->carData[2]->unlocked);
+  EXPECT_FALSE(ask(R"({"cmd": "set", "path": "Progress", "component": "SingltonClass", "field": "data.balance", "value": "lots"})")["ok"]);
+  EXPECT_EQ(holder->data->balance, 55);
 }

@@ -31,6 +31,10 @@ TEST_F(DriverSession, PlaysAScriptOfCommands) {
   EXPECT_TRUE(send(d, R"({"cmd": "set", "path": "Keeper", "component": "Recorder", "field": "speed", "value": 2.5})")["ok"]);
   EXPECT_EQ(send(d, R"({"cmd": "get", "path": "Keeper", "component": "Recorder", "field": "speed"})")["value"], 2.5);
   EXPECT_EQ(send(d, R"({"cmd": "get", "path": "Keeper", "component": "Recorder", "field": "target"})")["value"], "Keeper/Gate");
+  // Runtime state, which scene files may not set, the driver reads and sets.
+  EXPECT_TRUE(send(d, R"({"cmd": "set", "path": "Keeper", "component": "Recorder", "field": "tally.reached", "value": 2})")["ok"]);
+  EXPECT_EQ(send(d, R"({"cmd": "get", "path": "Keeper", "component": "Recorder", "field": "tally"})")["value"],
+            Json({{"goal", 0}, {"reached", 2}}));
   send(d, R"({"cmd": "call", "path": "Keeper", "component": "Recorder", "op": "Hide", "arg": "Keeper/Gate"})");
   auto objects = send(d, R"({"cmd": "objects"})")["objects"];
   ASSERT_EQ(objects.size(), 2u);

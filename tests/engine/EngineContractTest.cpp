@@ -203,6 +203,29 @@ TEST_F(EngineContract, RepeatingDelayedCallsAndUnknownOperations) {
   EXPECT_TRUE(e->log().contains("Trying to Invoke method: Recorder.NoSuchOperation couldn't be called.", engine::LogLevel::Error));
 }
 
+// Named by its member, a delayed call is checked when compiled; a registered operation keeps its name
+// for the queries and cancels by name, and a member that is none runs all the same.
+TEST_F(EngineContract, DelayedCallsByMemberAreTheSameCallsAsByName) {
+  auto e = content.engine();
+  auto* r = e->createObject("R").addComponent<Recorder>();
+  r->quiet = true;
+  r->invoke(&Recorder::Tick, 0.5);
+  EXPECT_TRUE(r->isInvoking("Tick"));
+  EXPECT_TRUE(r->isInvoking(&Recorder::Tick));
+  r->invoke("Tick", 0.5);
+  r->cancelInvoke(&Recorder::Tick);  // both, as by name
+  EXPECT_FALSE(r->isInvoking());
+  r->invokeRepeating(&Recorder::Tick, 0.5, 0.5);
+  r->invoke(&Recorder::Nudge, 0.25);
+  EXPECT_TRUE(r->isInvoking(&Recorder::Nudge));
+  EXPECT_FALSE(r->isInvoking("Nudge"));
+  e->runFrames(60);  // Nudge at 0.25, Tick at 0.5 and 1.0
+  EXPECT_EQ(r->counter, 12);
+  r->cancelInvoke("Tick");
+  e->runFrames(60);
+  EXPECT_EQ(r->counter, 12);
+}
+
 TEST_F(EngineContract, DestroyTakesEffectAtTheEndOfTheFrame) {
   auto e = content.engine();
   auto& parent = e->createObject("P");

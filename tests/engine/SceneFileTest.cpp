@@ -74,18 +74,23 @@ TEST_F(SceneFiles, TemplateCopiesKeepTheirInnerReferencesAndTakeOverrides) {
   EXPECT_FALSE(rifle->activeSelf());
 }
 
-TEST_F(SceneFiles, ACopyOfALiveObjectRemapsItsInnerReferences) {
+// A copy of a live object is no scene file: it carries the runtime state along.
+TEST_F(SceneFiles, ACopyOfALiveObjectRemapsItsInnerReferencesAndKeepsItsState) {
   content.scene("S", R"([{"id": "x", "template": "Guard"}, {"id": "p", "name": "Post"}])");
   auto e = content.engine();
   ASSERT_TRUE(e->loadSceneNow("S"));
   GameObject* guard = e->findByPath("Guard");
   guard->getComponent<Recorder>()->counter = 11;
+  guard->getComponent<Recorder>()->heard = 4;
+  guard->getComponent<Recorder>()->tally = {3, 2};
   e->findByPath("Guard/Gun")->getComponent<Recorder>()->target.reset(e->findByPath("Post"));
   GameObject* copy = e->instantiate(*guard, {0, 0, 9}, engine::Quat(1, 0, 0, 0));
   ASSERT_TRUE(copy);
   EXPECT_EQ(copy->name(), "Guard(Clone)");
   auto* rc = copy->getComponent<Recorder>();
   EXPECT_EQ(rc->counter, 11);
+  EXPECT_EQ(rc->heard, 4);
+  EXPECT_EQ(rc->tally.reached, 2);
   EXPECT_EQ(rc->target.get(), &copy->transform().child(0)->gameObject());  // the copy's gun
   EXPECT_EQ(copy->transform().child(0)->gameObject().getComponent<Recorder>()->target->path(), "Post");
 }
@@ -102,6 +107,7 @@ TEST_P(BadSceneFiles, AreRefusedWithTheirPlaceNamedAndNothingRuns) {
   TempContent content;
   content.scene("Good", R"([{"id": 1, "name": "Survivor", "components": [{"type": "Quiet"}]}])");
   content.templ("Box", R"([{"id": "root", "name": "Box"}, {"id": "lid", "name": "Lid", "parent": "root", "components": [{"type": "Quiet"}]}])");
+  content.templ("Guard", R"([{"id": "root", "name": "Guard", "components": [{"type": "Recorder"}]}])");
   content.write("scenes/Bad.json", std::string("{\"objects\": ") + GetParam().objects + "}");
   journal().clear();
   auto e = content.engine();
@@ -138,6 +144,13 @@ INSTANTIATE_TEST_SUITE_P(
                 {"'X'", "'onSignal'", "call 0", "no operation 'Pong'"}},
         BadFile{"event list argument of the wrong type", R"([{"id": 1, "name": "X", "components": [{"type": "Recorder", "fields": {"onSignal": [{"target": 1, "component": "Recorder", "operation": "Add", "argument": "two"}]}}]}])",
                 {"'onSignal'", "whole-number argument"}},
+        BadFile{"runtime state", R"([{"id": 1, "name": "X", "components": [{"type": "Recorder", "fields": {"heard": 3}}]}])",
+                {"Bad.json", "'X'", "'Recorder'", "'heard'", "runtime state of Recorder"}},
+        BadFile{"runtime state inside a record", R"([{"id": 1, "name": "X", "components": [{"type": "Recorder", "fields": {"tally": {"goal": 3, "reached": 2}}}]}])",
+                {"Bad.json", "'X'", "'tally'", "field 'reached' is runtime state"}},
+        BadFile{"runtime state by an override", R"([{"id": 1, "template": "Box", "overrides": {"lid": {"components": {"Quiet": {}}}}},
+                                                    {"id": 2, "template": "Guard", "overrides": {"root": {"components": {"Recorder": {"heard": 1}}}}}])",
+                {"Bad.json", "'Recorder'", "'heard'", "runtime state"}},
         BadFile{"unknown object key", R"([{"id": 1, "name": "X", "colour": "red"}])", {"'X'", "'colour'"}},
         BadFile{"missing id", R"([{"name": "X"}])", {"missing \"id\""}},
         BadFile{"number beyond a double", R"([{"id": 1, "name": "X", "position": [1e400, 0, 0]}])", {"not valid JSON"}},

@@ -14,6 +14,8 @@ void Recorder::note(const std::string& what) {
 
 void Recorder::reflect(engine::TypeBuilder<Recorder>& t) {
   t.field("label", &Recorder::label);
+  t.state("heard", &Recorder::heard);
+  t.field("tally", &Recorder::tally);
   t.field("counter", &Recorder::counter);
   t.field("speed", &Recorder::speed);
   t.field("target", &Recorder::target);

@@ -15,10 +15,19 @@ void registerUiTestTypes();
 // A shared journal of "object:callback" entries in the order they happened.
 std::vector<std::string>& journal();
 
+// A goal set in the scene and how far it got at runtime.
+struct Tally {
+  int goal = 0;
+  int reached = 0;  // runtime state
+  static void reflect(engine::RecordBuilder<Tally>& r) { r.field("goal", &Tally::goal).state("reached", &Tally::reached); }
+};
+
 class Recorder : public engine::Behaviour {
   TORVANE_COMPONENT(Recorder, engine::Behaviour)
  public:
   std::string label;
+  int heard = 0;  // runtime state
+  Tally tally;
   int counter = 0;
   float speed = 1;
   engine::Ref<engine::GameObject> target;
@@ -35,6 +44,7 @@ class Recorder : public engine::Behaviour {
   void onDestroy() override { note("destroy"); }
 
   void Tick() { ++counter; note("Tick"); }
+  void Nudge() { counter += 10; }  // not a registered operation
   void Add(int n) { counter += n; }
   void Say(std::string text) { note(text); }
   void Hide(engine::GameObject* o) {

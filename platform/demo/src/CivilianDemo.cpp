@@ -3,9 +3,9 @@
 namespace demo {
 
 void CivilianDemo::reflect(engine::TypeBuilder<CivilianDemo>& t) {
-  t.field("health", &CivilianDemo::health);
-  t.field("hits", &CivilianDemo::hits);
-  t.field("lastAttacker", &CivilianDemo::lastAttacker);
+  t.field("health", &CivilianDemo::health, engine::FieldUse::Both);
+  t.state("hits", &CivilianDemo::hits);
+  t.state("lastAttacker", &CivilianDemo::lastAttacker);
 }
 
 void CivilianDemo::ApplyDamage(int damage, const std::string& attackerTag) {

@@ -5,13 +5,13 @@ namespace demo {
 void DemoBlinker::Flip() {
   if (target) target->setActive(!target->activeSelf());
   ++flips;
-  invoke("Flip", interval);
+  invoke(&DemoBlinker::Flip, interval);
 }
 
 void DemoBlinker::reflect(engine::TypeBuilder<DemoBlinker>& t) {
   t.field("target", &DemoBlinker::target);
   t.field("interval", &DemoBlinker::interval);
-  t.field("flips", &DemoBlinker::flips);
+  t.state("flips", &DemoBlinker::flips);
   t.op("Flip", &DemoBlinker::Flip);
 }
 

@@ -9,7 +9,7 @@ void DemoCounter::Press() {
 
 void DemoCounter::reflect(engine::TypeBuilder<DemoCounter>& t) {
   t.field("label", &DemoCounter::label);
-  t.field("presses", &DemoCounter::presses);
+  t.state("presses", &DemoCounter::presses);
   t.op("Press", &DemoCounter::Press);
 }
 

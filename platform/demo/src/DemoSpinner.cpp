@@ -23,8 +23,8 @@ engine::Routine DemoSpinner::pulse() {
 void DemoSpinner::reflect(engine::TypeBuilder<DemoSpinner>& t) {
   t.field("degreesPerSecond", &DemoSpinner::degreesPerSecond);
   t.field("pulseSeconds", &DemoSpinner::pulseSeconds);
-  t.field("turns", &DemoSpinner::turns);
-  t.field("pulses", &DemoSpinner::pulses);
+  t.state("turns", &DemoSpinner::turns);
+  t.state("pulses", &DemoSpinner::pulses);
 }
 
 TORVANE_DEFINE_TYPE(DemoSpinner)

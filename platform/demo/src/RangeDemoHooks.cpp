@@ -11,19 +11,19 @@ using shooter::WeaponBehaviour;
 
 void RangeDemoHooks::reflect(engine::TypeBuilder<RangeDemoHooks>& t) {
   t.field("slowMotionScale", &RangeDemoHooks::slowMotionScale);
-  t.field("fireActions", &RangeDemoHooks::fireActions);
-  t.field("lastReserve", &RangeDemoHooks::lastReserve);
-  t.field("projectilesLaunched", &RangeDemoHooks::projectilesLaunched);
-  t.field("bulletCameraShots", &RangeDemoHooks::bulletCameraShots);
-  t.field("kills", &RangeDemoHooks::kills);
-  t.field("headKills", &RangeDemoHooks::headKills);
-  t.field("civilianHits", &RangeDemoHooks::civilianHits);
-  t.field("playerHits", &RangeDemoHooks::playerHits);
-  t.field("lastHitDirection", &RangeDemoHooks::lastHitDirection);
-  t.field("healthPickups", &RangeDemoHooks::healthPickups);
-  t.field("lowHealthAlarms", &RangeDemoHooks::lowHealthAlarms);
-  t.field("healthBarUpdates", &RangeDemoHooks::healthBarUpdates);
-  t.field("playerDead", &RangeDemoHooks::playerDead);
+  t.state("fireActions", &RangeDemoHooks::fireActions);
+  t.state("lastReserve", &RangeDemoHooks::lastReserve);
+  t.state("projectilesLaunched", &RangeDemoHooks::projectilesLaunched);
+  t.state("bulletCameraShots", &RangeDemoHooks::bulletCameraShots);
+  t.state("kills", &RangeDemoHooks::kills);
+  t.state("headKills", &RangeDemoHooks::headKills);
+  t.state("civilianHits", &RangeDemoHooks::civilianHits);
+  t.state("playerHits", &RangeDemoHooks::playerHits);
+  t.state("lastHitDirection", &RangeDemoHooks::lastHitDirection);
+  t.state("healthPickups", &RangeDemoHooks::healthPickups);
+  t.state("lowHealthAlarms", &RangeDemoHooks::lowHealthAlarms);
+  t.state("healthBarUpdates", &RangeDemoHooks::healthBarUpdates);
+  t.state("playerDead", &RangeDemoHooks::playerDead);
 }
 
 void RangeDemoHooks::onEnable() {

@@ -36,7 +36,7 @@ void RangePilot::reflect(engine::TypeBuilder<RangePilot>& t) {
   t.field("wind", &RangePilot::wind);
   t.field("windForce", &RangePilot::windForce);
   t.field("walkSeconds", &RangePilot::walkSeconds);
-  t.field("step", &RangePilot::step);
+  t.state("step", &RangePilot::step);
 }
 
 void RangePilot::start() { startRoutine("script", script()); }

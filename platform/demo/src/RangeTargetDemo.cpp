@@ -4,8 +4,8 @@ namespace demo {
 
 void RangeTargetDemo::reflect(engine::TypeBuilder<RangeTargetDemo>& t) {
   t.field("resetSeconds", &RangeTargetDemo::resetSeconds);
-  t.field("hits", &RangeTargetDemo::hits);
-  t.field("down", &RangeTargetDemo::down);
+  t.state("hits", &RangeTargetDemo::hits);
+  t.state("down", &RangeTargetDemo::down);
   t.op("Damage", &RangeTargetDemo::Damage);
   t.op("Raise", &RangeTargetDemo::Raise);
 }
@@ -15,7 +15,7 @@ void RangeTargetDemo::Damage() {
   if (down) return;
   down = true;
   transform().setLocalEulerAngles({80, transform().localEulerAngles().y, 0});
-  invoke("Raise", resetSeconds);
+  invoke(&RangeTargetDemo::Raise, resetSeconds);
 }
 
 void RangeTargetDemo::Raise() {

@@ -6,8 +6,8 @@ namespace demo {
 
 void RicochetDemo::reflect(engine::TypeBuilder<RicochetDemo>& t) {
   t.field("sound", &RicochetDemo::sound);
-  t.field("ricochets", &RicochetDemo::ricochets);
-  t.field("quietUntil", &RicochetDemo::quietUntil);
+  t.state("ricochets", &RicochetDemo::ricochets);
+  t.state("quietUntil", &RicochetDemo::quietUntil);
   t.op("Ricochet", &RicochetDemo::Ricochet);
 }
 

@@ -9,8 +9,8 @@ namespace demo {
 using shooter::NPCRegistry;
 
 void VehicleDemo::reflect(engine::TypeBuilder<VehicleDemo>& t) {
-  t.field("health", &VehicleDemo::health);
-  t.field("wrecked", &VehicleDemo::wrecked);
+  t.field("health", &VehicleDemo::health, engine::FieldUse::Both);
+  t.state("wrecked", &VehicleDemo::wrecked);
   t.field("ai", &VehicleDemo::ai);
   t.op("Damage", &VehicleDemo::Damage);
 }

@@ -19,7 +19,7 @@ void WeaponPickupDemo::reflect(engine::TypeBuilder<WeaponPickupDemo>& t) {
   t.field("weaponNumber", &WeaponPickupDemo::weaponNumber);
   t.field("weaponPickupImage", &WeaponPickupDemo::weaponPickupImage);
   t.field("pickupSound", &WeaponPickupDemo::pickupSound);
-  t.field("taken", &WeaponPickupDemo::taken);
+  t.state("taken", &WeaponPickupDemo::taken);
   t.op("PickUpItem", &WeaponPickupDemo::PickUpItem);
   t.op("DestroyWeapon", &WeaponPickupDemo::DestroyWeapon);
 }

@@ -41,6 +41,16 @@ void Component::cancelInvoke() { engine().cancelCalls(*this, ""); }
 bool Component::isInvoking(std::string_view operation) const { return engine().hasPendingCall(*this, operation); }
 bool Component::isInvoking() const { return engine().hasPendingCall(*this, ""); }
 
+std::string Component::callName(const std::string& member) const {
+  const OpInfo* op = type().findOpByMember(member);
+  return op ? op->name : member;
+}
+
+void Component::invokeMember(const std::string& member, std::function<void(Component&)> call, double seconds,
+                             double repeat) {
+  engine().scheduleMemberCall(*this, callName(member), std::move(call), seconds, repeat);
+}
+
 RoutineHandle Component::startRoutine(Routine routine) { return engine().startRoutine(*this, "", std::move(routine)); }
 RoutineHandle Component::startRoutine(std::string_view name, Routine routine) {
   return engine().startRoutine(*this, name, std::move(routine));

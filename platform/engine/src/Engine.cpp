@@ -514,9 +514,14 @@ void Engine::scheduleCall(Component& target, std::string_view operation, double 
     log_.error("Trying to Invoke method: " + target.type().name + "." + std::string(operation) + " couldn't be called.");
     return;
   }
+  scheduleMemberCall(target, std::string(operation), nullptr, delay, repeat);
+}
+
+void Engine::scheduleMemberCall(Component& target, std::string operation, std::function<void(Component&)> call,
+                                double delay, double repeat) {
   if (target.destroyed_) return;
   const std::uint64_t seq = nextCallSeq_++;
-  calls_.emplace(seq, CallEntry{&target, target.life(), std::string(operation), repeat, nullptr});
+  calls_.emplace(seq, CallEntry{&target, target.life(), operation, repeat, nullptr, std::move(call)});
   TargetCalls& mine = callsByTarget_[&target];
   mine.pending.emplace(seq, std::string(operation));
   ++mine.countByOperation[std::string(operation)];
@@ -574,8 +579,11 @@ void Engine::runDueCalls() {
     forgetCall(entry.target, due.seq);
     if (!entry.life->alive || entry.target->destroyed_) continue;
     Component& target = *entry.target;
-    if (entry.repeat > 0) scheduleCall(target, entry.operation, entry.repeat, entry.repeat);
-    if (const OpInfo* op = target.type().findOp(entry.operation)) safeCall(target, [&] { op->call(target, OpArg{}); });
+    if (entry.repeat > 0) scheduleMemberCall(target, entry.operation, entry.call, entry.repeat, entry.repeat);
+    if (entry.call)
+      safeCall(target, [&] { entry.call(target); });
+    else if (const OpInfo* op = target.type().findOp(entry.operation))
+      safeCall(target, [&] { op->call(target, OpArg{}); });
   }
 }
 

@@ -15,8 +15,8 @@ void BulletCamera::reflect(engine::TypeBuilder<BulletCamera>& t) {
   t.field("heightOffset", &BulletCamera::heightOffset);
   t.field("lingerSeconds", &BulletCamera::lingerSeconds);
   t.field("bullet", &BulletCamera::bullet);
-  t.field("following", &BulletCamera::following);
-  t.field("elapsed", &BulletCamera::elapsed);
+  t.state("following", &BulletCamera::following);
+  t.state("elapsed", &BulletCamera::elapsed);
 }
 
 BulletCamera* BulletCamera::find(engine::Engine& engine) { return engine.findObjectOfType<BulletCamera>(true); }

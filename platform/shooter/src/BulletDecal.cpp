@@ -20,7 +20,7 @@ void BulletDecal::reflect(engine::TypeBuilder<BulletDecal>& t) {
   t.field("alpha", &BulletDecal::alpha);
   t.field("lifeSeconds", &BulletDecal::lifeSeconds);
   t.field("fadeSeconds", &BulletDecal::fadeSeconds);
-  t.field("placedAt", &BulletDecal::placedAt);
+  t.state("placedAt", &BulletDecal::placedAt);
 }
 
 void BulletDecal::place(Vec3 point, Vec3 surfaceNormal, engine::Transform* surface) {

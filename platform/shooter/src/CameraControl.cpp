@@ -20,7 +20,7 @@ void CameraControl::reflect(engine::TypeBuilder<CameraControl>& t) {
   t.field("kickReturnSpeed", &CameraControl::kickReturnSpeed);
   t.field("deathDrop", &CameraControl::deathDrop);
   t.field("deathRoll", &CameraControl::deathRoll);
-  t.field("kickPitch", &CameraControl::kickPitch);
+  t.state("kickPitch", &CameraControl::kickPitch);
   t.op("SinkForDeath", &CameraControl::sinkForDeath);
 }
 

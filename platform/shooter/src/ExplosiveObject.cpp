@@ -7,7 +7,7 @@
 namespace shooter {
 
 void ExplosiveObject::reflect(engine::TypeBuilder<ExplosiveObject>& t) {
-  t.field("hitPoints", &ExplosiveObject::hitPoints);
+  t.field("hitPoints", &ExplosiveObject::hitPoints, engine::FieldUse::Both);
   t.field("blast", &ExplosiveObject::blast);
   t.field("centerOffset", &ExplosiveObject::centerOffset);
   t.field("effect", &ExplosiveObject::effect);
@@ -15,7 +15,7 @@ void ExplosiveObject::reflect(engine::TypeBuilder<ExplosiveObject>& t) {
   t.field("explosionSound", &ExplosiveObject::explosionSound);
   t.field("goesOffOnTouch", &ExplosiveObject::goesOffOnTouch);
   t.field("touchDelay", &ExplosiveObject::touchDelay);
-  t.field("exploded", &ExplosiveObject::exploded);
+  t.state("exploded", &ExplosiveObject::exploded);
   t.op("ApplyDamage", &ExplosiveObject::ApplyDamage);
   t.op("Detonate", &ExplosiveObject::Detonate);
   t.op("TakePendingDamage", &ExplosiveObject::takePendingDamage);
@@ -39,7 +39,7 @@ void ExplosiveObject::Detonate() {
 
 void ExplosiveObject::damageLater(float amount, float seconds) {
   pendingDamage_ += amount;
-  if (!isInvoking("TakePendingDamage")) invoke("TakePendingDamage", seconds);
+  if (!isInvoking(&ExplosiveObject::takePendingDamage)) invoke(&ExplosiveObject::takePendingDamage, seconds);
 }
 
 void ExplosiveObject::takePendingDamage() {
@@ -53,7 +53,7 @@ void ExplosiveObject::onTriggerEnter(engine::Collider& other) {
   engine::GameObject& object = other.gameObject();
   if (!object.getComponentInParent<FPSPlayer>() && !object.getComponent<NPCBodyPart>()) return;
   goesOffOnTouch = false;
-  invoke("Detonate", touchDelay);
+  invoke(&ExplosiveObject::Detonate, touchDelay);
 }
 
 TORVANE_DEFINE_TYPE(ExplosiveObject)

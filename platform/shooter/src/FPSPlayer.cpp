@@ -25,12 +25,12 @@ constexpr float kMeleeKickDegrees = 5.0f;
 }  // namespace
 
 void FPSPlayer::reflect(engine::TypeBuilder<FPSPlayer>& t) {
-  t.field("hitPoints", &FPSPlayer::hitPoints);
+  t.field("hitPoints", &FPSPlayer::hitPoints, engine::FieldUse::Both);
   t.field("maxHitPoints", &FPSPlayer::maxHitPoints);
   t.field("lowHealthLevel", &FPSPlayer::lowHealthLevel);
   t.field("lowHealthClip", &FPSPlayer::lowHealthClip);
-  t.field("invulnerable", &FPSPlayer::invulnerable);
-  t.field("autoFire", &FPSPlayer::autoFire);
+  t.field("invulnerable", &FPSPlayer::invulnerable, engine::FieldUse::Both);
+  t.field("autoFire", &FPSPlayer::autoFire, engine::FieldUse::Both);
   t.field("regenerationDelay", &FPSPlayer::regenerationDelay);
   t.field("regenerationRate", &FPSPlayer::regenerationRate);
   t.field("useReach", &FPSPlayer::useReach);
@@ -39,10 +39,10 @@ void FPSPlayer::reflect(engine::TypeBuilder<FPSPlayer>& t) {
   t.field("cameraControl", &FPSPlayer::cameraControl);
   t.field("hurtSound", &FPSPlayer::hurtSound);
   t.field("deathSound", &FPSPlayer::deathSound);
-  t.field("dead", &FPSPlayer::dead);
-  t.field("lowHealthActive", &FPSPlayer::lowHealthActive);
-  t.field("usableItem", &FPSPlayer::usableItem);
-  t.field("lastHitTime", &FPSPlayer::lastHitTime);
+  t.state("dead", &FPSPlayer::dead);
+  t.state("lowHealthActive", &FPSPlayer::lowHealthActive);
+  t.state("usableItem", &FPSPlayer::usableItem);
+  t.state("lastHitTime", &FPSPlayer::lastHitTime);
   t.op("ApplyDamage", &FPSPlayer::damageOp);
   t.op("HealPlayer", &FPSPlayer::HealPlayer);
   t.op("Kill", &FPSPlayer::Kill);

@@ -9,8 +9,8 @@ void Grenade::reflect(engine::TypeBuilder<Grenade>& t) {
   t.field("effectSeconds", &Grenade::effectSeconds);
   t.field("explosionSound", &Grenade::explosionSound);
   t.field("armOnStart", &Grenade::armOnStart);
-  t.field("armed", &Grenade::armed);
-  t.field("exploded", &Grenade::exploded);
+  t.state("armed", &Grenade::armed);
+  t.state("exploded", &Grenade::exploded);
   t.op("Detonate", &Grenade::Detonate);
 }
 
@@ -21,7 +21,7 @@ void Grenade::start() {
 void Grenade::arm() {
   if (armed) return;
   armed = true;
-  invoke("Detonate", fuseSeconds);
+  invoke(&Grenade::Detonate, fuseSeconds);
 }
 
 void Grenade::Detonate() {

@@ -11,7 +11,7 @@ void HealthPickup::reflect(engine::TypeBuilder<HealthPickup>& t) {
   t.field("healAmount", &HealthPickup::healAmount);
   t.field("onlyWhenHurt", &HealthPickup::onlyWhenHurt);
   t.field("pickupSound", &HealthPickup::pickupSound);
-  t.field("taken", &HealthPickup::taken);
+  t.state("taken", &HealthPickup::taken);
 }
 
 void HealthPickup::onTriggerEnter(engine::Collider& other) {

@@ -22,8 +22,8 @@ void LookController::reflect(engine::TypeBuilder<LookController>& t) {
   t.field("maximumY", &LookController::maximumY);
   t.field("invertY", &LookController::invertY);
   t.field("body", &LookController::body);
-  t.field("yaw", &LookController::yaw);
-  t.field("pitch", &LookController::pitch);
+  t.state("yaw", &LookController::yaw);
+  t.state("pitch", &LookController::pitch);
 }
 
 engine::Transform& LookController::yawTransform() const { return body ? *body : transform(); }

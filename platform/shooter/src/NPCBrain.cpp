@@ -42,8 +42,8 @@ void NPCBrain::reflect(engine::TypeBuilder<NPCBrain>& t) {
   t.field("senseInterval", &NPCBrain::senseInterval);
   t.field("muzzle", &NPCBrain::muzzle);
   t.field("shotSound", &NPCBrain::shotSound);
-  t.field("state", &NPCBrain::state);
-  t.field("shotsFired", &NPCBrain::shotsFired);
+  t.state("state", &NPCBrain::state);
+  t.state("shotsFired", &NPCBrain::shotsFired);
   t.op("SetFollowPlayer", &NPCBrain::SetFollowPlayer);
   t.op("Patrol", &NPCBrain::patrolOp);
 }

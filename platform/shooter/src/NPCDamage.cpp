@@ -12,7 +12,7 @@ namespace shooter {
 using engine::Vec3;
 
 void NPCDamage::reflect(engine::TypeBuilder<NPCDamage>& t) {
-  t.field("hitPoints", &NPCDamage::hitPoints);
+  t.field("hitPoints", &NPCDamage::hitPoints, engine::FieldUse::Both);
   t.field("maxHitPoints", &NPCDamage::maxHitPoints);
   t.field("headMultiplier", &NPCDamage::headMultiplier);
   t.field("torsoMultiplier", &NPCDamage::torsoMultiplier);
@@ -23,8 +23,8 @@ void NPCDamage::reflect(engine::TypeBuilder<NPCDamage>& t) {
   t.field("corpseSeconds", &NPCDamage::corpseSeconds);
   t.field("collapseImpulse", &NPCDamage::collapseImpulse);
   t.field("deathSound", &NPCDamage::deathSound);
-  t.field("dead", &NPCDamage::dead);
-  t.field("killedByHeadHit", &NPCDamage::killedByHeadHit);
+  t.state("dead", &NPCDamage::dead);
+  t.state("killedByHeadHit", &NPCDamage::killedByHeadHit);
   t.op("ApplyDamage", &NPCDamage::applyDamageOp);
 }
 

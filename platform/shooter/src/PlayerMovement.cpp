@@ -25,10 +25,10 @@ void PlayerMovement::reflect(engine::TypeBuilder<PlayerMovement>& t) {
   t.field("crouchChangeSpeed", &PlayerMovement::crouchChangeSpeed);
   t.field("cameraRig", &PlayerMovement::cameraRig);
   t.field("standingEyeHeight", &PlayerMovement::standingEyeHeight);
-  t.field("grounded", &PlayerMovement::grounded);
-  t.field("crouching", &PlayerMovement::crouching);
-  t.field("running", &PlayerMovement::running);
-  t.field("verticalSpeed", &PlayerMovement::verticalSpeed);
+  t.state("grounded", &PlayerMovement::grounded);
+  t.state("crouching", &PlayerMovement::crouching);
+  t.state("running", &PlayerMovement::running);
+  t.state("verticalSpeed", &PlayerMovement::verticalSpeed);
   t.op("ToggleCrouch", &PlayerMovement::ToggleCrouch);
   t.op("Jump", &PlayerMovement::Jump);
 }

@@ -27,14 +27,14 @@ constexpr float kDropToss = 2.0f;  // forward speed of a dropped weapon's pickup
 
 void PlayerWeapons::reflect(engine::TypeBuilder<PlayerWeapons>& t) {
   t.field("weaponOrder", &PlayerWeapons::weaponOrder);
-  t.field("currentWeapon", &PlayerWeapons::currentWeapon);
-  t.field("totalWeapons", &PlayerWeapons::totalWeapons);
+  t.state("currentWeapon", &PlayerWeapons::currentWeapon);
+  t.state("totalWeapons", &PlayerWeapons::totalWeapons);
   t.field("maxWeapons", &PlayerWeapons::maxWeapons);
   t.field("firstWeapon", &PlayerWeapons::firstWeapon);
   t.field("playerObj", &PlayerWeapons::playerObj);
   t.field("dropDistance", &PlayerWeapons::dropDistance);
-  t.field("switching", &PlayerWeapons::switching);
-  t.field("lastWeapon", &PlayerWeapons::lastWeapon);
+  t.state("switching", &PlayerWeapons::switching);
+  t.state("lastWeapon", &PlayerWeapons::lastWeapon);
   t.op("GiveWeapons", &PlayerWeapons::giveWeaponsOp);
   t.op("DrawWeapon", &PlayerWeapons::DrawWeapon);
   t.op("EnableWeapon", &PlayerWeapons::EnableWeapon);

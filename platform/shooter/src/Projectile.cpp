@@ -26,12 +26,12 @@ void Projectile::reflect(engine::TypeBuilder<Projectile>& t) {
   t.field("flightSeconds", &Projectile::flightSeconds);
   t.field("stuckSeconds", &Projectile::stuckSeconds);
   t.field("weaponNumber", &Projectile::weaponNumber);
-  t.field("windDirection", &Projectile::windDirection);
-  t.field("windStrength", &Projectile::windStrength);
-  t.field("hasWind", &Projectile::hasWind);
-  t.field("flying", &Projectile::flying);
-  t.field("stuck", &Projectile::stuck);
-  t.field("falling", &Projectile::falling);
+  t.state("windDirection", &Projectile::windDirection);
+  t.state("windStrength", &Projectile::windStrength);
+  t.state("hasWind", &Projectile::hasWind);
+  t.state("flying", &Projectile::flying);
+  t.state("stuck", &Projectile::stuck);
+  t.state("falling", &Projectile::falling);
   t.op("PickUpItem", &Projectile::PickUpItem);
 }
 

@@ -39,14 +39,14 @@ bool hitsLiveNpc(const engine::RaycastHit& hit) {
 
 void WeaponBehaviour::reflect(engine::TypeBuilder<WeaponBehaviour>& t) {
   t.field("weaponNumber", &WeaponBehaviour::weaponNumber);
-  t.field("haveWeapon", &WeaponBehaviour::haveWeapon);
+  t.field("haveWeapon", &WeaponBehaviour::haveWeapon, engine::FieldUse::Both);
   t.field("droppable", &WeaponBehaviour::droppable);
   t.field("addsToTotalWeaps", &WeaponBehaviour::addsToTotalWeaps);
   t.field("dropWillDupe", &WeaponBehaviour::dropWillDupe);
-  t.field("ammo", &WeaponBehaviour::ammo);
+  t.field("ammo", &WeaponBehaviour::ammo, engine::FieldUse::Both);
   t.field("maxAmmo", &WeaponBehaviour::maxAmmo);
   t.field("bulletsPerClip", &WeaponBehaviour::bulletsPerClip);
-  t.field("bulletsLeft", &WeaponBehaviour::bulletsLeft);
+  t.field("bulletsLeft", &WeaponBehaviour::bulletsLeft, engine::FieldUse::Both);
   t.field("autoReload", &WeaponBehaviour::autoReload);
   t.field("reloadSeconds", &WeaponBehaviour::reloadSeconds);
   t.field("fireMode", &WeaponBehaviour::fireMode);
@@ -73,9 +73,9 @@ void WeaponBehaviour::reflect(engine::TypeBuilder<WeaponBehaviour>& t) {
   t.field("fireSound", &WeaponBehaviour::fireSound);
   t.field("reloadSound", &WeaponBehaviour::reloadSound);
   t.field("emptySound", &WeaponBehaviour::emptySound);
-  t.field("reloading", &WeaponBehaviour::reloading);
-  t.field("aiming", &WeaponBehaviour::aiming);
-  t.field("shotsFired", &WeaponBehaviour::shotsFired);
+  t.state("reloading", &WeaponBehaviour::reloading);
+  t.state("aiming", &WeaponBehaviour::aiming);
+  t.state("shotsFired", &WeaponBehaviour::shotsFired);
   t.op("PullTrigger", &WeaponBehaviour::pullTriggerOp);
   t.op("Reload", &WeaponBehaviour::reloadOp);
   t.op("SetAiming", &WeaponBehaviour::SetAiming);

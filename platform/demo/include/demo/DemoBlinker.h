@@ -11,7 +11,7 @@ class DemoBlinker : public engine::Behaviour {
   float interval = 1;
   int flips = 0;
 
-  void start() override { invoke("Flip", interval); }
+  void start() override { invoke(&DemoBlinker::Flip, interval); }
   void Flip();
   static void reflect(engine::TypeBuilder<DemoBlinker>& t);
 };

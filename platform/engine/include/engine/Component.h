@@ -1,6 +1,7 @@
 #pragma once
 // Components and behaviours: what scene objects are made of, and the callbacks the engine makes.
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +18,9 @@ class Transform;
 class Collider;
 struct Collision;
 struct TypeInfo;
+
+template <class M>
+std::string memberKey(M member);  // engine/Reflection.h
 
 // One signal connection (engine/Signal.h): shared by the signal and its subscriber, which clears it
 // when it is disabled or destroyed.
@@ -85,6 +89,25 @@ class Component : public Object {
   void cancelInvoke();
   bool isInvoking(std::string_view operation) const;
   bool isInvoking() const;
+  // The same, naming the operation by its member function (`invoke(&GamePlay::OnLevelComplete, 1)`),
+  // so that the compiler checks it. A registered operation keeps its name: asking for it or
+  // cancelling it by name or by member is the same.
+  template <class C, class R>
+  void invoke(R (C::*operation)(), double seconds) {
+    invokeMember(engine::memberKey(operation), callOf(operation), seconds, -1);
+  }
+  template <class C, class R>
+  void invokeRepeating(R (C::*operation)(), double seconds, double repeatRate) {
+    invokeMember(engine::memberKey(operation), callOf(operation), seconds, repeatRate);
+  }
+  template <class C, class R>
+  void cancelInvoke(R (C::*operation)()) {
+    cancelInvoke(std::string_view(callName(engine::memberKey(operation))));
+  }
+  template <class C, class R>
+  bool isInvoking(R (C::*operation)()) const {
+    return isInvoking(std::string_view(callName(engine::memberKey(operation))));
+  }
 
   // ---- Timed routines -----------------------------------------------------------------------
   // A routine runs synchronously up to its first wait; it ends when its object is switched off or
@@ -103,6 +126,17 @@ class Component : public Object {
   void setEnabledFlag(bool enabled);
   void markDead() { life()->alive = false; }
   void dropConnections();
+
+ private:
+  template <class C, class R>
+  static std::function<void(Component&)> callOf(R (C::*operation)()) {
+    return [operation](Component& c) { (static_cast<C&>(c).*operation)(); };
+  }
+  void invokeMember(const std::string& member, std::function<void(Component&)> call, double seconds, double repeat);
+  // The name a delayed call of that member goes by: its registered name, or the member's key.
+  std::string callName(const std::string& member) const;
+
+ protected:
 
  private:
   friend class Engine;

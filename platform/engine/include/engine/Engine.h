@@ -165,6 +165,9 @@ class Engine {
 
   // ---- used by components -----------------------------------------------------------------
   void scheduleCall(Component& target, std::string_view operation, double delay, double repeat);
+  // A delayed call of a member function, known by `name` to the queries and cancels by name.
+  void scheduleMemberCall(Component& target, std::string name, std::function<void(Component&)> call, double delay,
+                          double repeat);
   void cancelCalls(Component& target, std::string_view operation);  // empty: all of them
   bool hasPendingCall(const Component& target, std::string_view operation) const;
   std::size_t pendingCallCount() const { return pendingCalls_; }
@@ -192,7 +195,8 @@ class Engine {
     std::shared_ptr<Life> life;
     std::string operation;
     double repeat;
-    std::function<void()> action;  // for engine-internal timers (delayed destroy)
+    std::function<void()> action;           // for engine-internal timers (delayed destroy)
+    std::function<void(Component&)> call;  // a member function, instead of the operation by name
   };
 
   void runFixedSteps();

@@ -10,7 +10,7 @@ void Image::reflect(TypeBuilder<Image>& t) {
   t.field("sprite", &Image::sprite)
       .field("type", &Image::imageType)
       .field("fillMethod", &Image::fillMethod)
-      .field("fillAmount", &Image::fillAmount)
+      .field("fillAmount", &Image::fillAmount, engine::FieldUse::Both)
       .field("fillClockwise", &Image::fillClockwise)
       .field("fillOrigin", &Image::fillOrigin)
       .field("preserveAspect", &Image::preserveAspect);

@@ -27,7 +27,7 @@ std::string firstCharacters(std::string_view s, std::size_t limit) {
 }  // namespace
 
 void InputField::reflect(TypeBuilder<InputField>& t) {
-  t.field("text", &InputField::text)
+  t.field("text", &InputField::text, engine::FieldUse::Both)
       .field("characterLimit", &InputField::characterLimit)
       .field("textComponent", &InputField::textComponent)
       .field("placeholder", &InputField::placeholder)

@@ -12,7 +12,7 @@ Text::Text() {
 }
 
 void Text::reflect(TypeBuilder<Text>& t) {
-  t.field("text", &Text::text)
+  t.field("text", &Text::text, engine::FieldUse::Both)
       .field("fontSize", &Text::fontSize)
       .field("alignment", &Text::alignment)
       .field("richText", &Text::richText)

@@ -7,7 +7,7 @@ namespace engine {
 TORVANE_DEFINE_TYPE(Toggle)
 
 void Toggle::reflect(TypeBuilder<Toggle>& t) {
-  t.field("isOn", &Toggle::isOn).field("graphic", &Toggle::graphic).field("onValueChanged", &Toggle::onValueChanged);
+  t.field("isOn", &Toggle::isOn, engine::FieldUse::Both).field("graphic", &Toggle::graphic).field("onValueChanged", &Toggle::onValueChanged);
   t.op("SetIsOn", &Toggle::setIsOn);
 }
 
