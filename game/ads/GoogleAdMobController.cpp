@@ -1,6 +1,7 @@
 #include "ads/GoogleAdMobController.h"
 
 #include "core/Session.h"
+#include "engine/Engine.h"
 
 namespace torvane {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The ad controller: one per run, surviving scene loads. Other scenes ask it for interstitial and
 // rewarded ads; every request returns at once and does nothing while there is no network.
-#include "engine/Engine.h"
+#include "engine/Component.h"
 
 namespace torvane {
 

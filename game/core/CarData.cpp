@@ -1,5 +1,7 @@
 #include "core/CarData.h"
 
+#include "engine/Engine.h"
+
 namespace torvane {
 
 CarData::CarData() : unlocked(false) {}

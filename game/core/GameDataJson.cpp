@@ -1,5 +1,6 @@
 #include "core/GameDataJson.h"
 
+#include "engine/Engine.h"
 #include "engine/FieldCodec.h"
 
 namespace torvane {

@@ -2,6 +2,7 @@
 
 #include "core/SaveLoadManager.h"
 #include "core/Session.h"
+#include "engine/Engine.h"
 
 namespace torvane {
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "core/GameData.h"
-#include "engine/Engine.h"
+#include "engine/Component.h"
 
 namespace torvane {
 

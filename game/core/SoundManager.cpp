@@ -1,5 +1,8 @@
 #include "core/SoundManager.h"
 
+#include "engine/Engine.h"
+#include "engine/audio/AudioSource.h"
+
 namespace torvane {
 
 engine::Ref<SoundManager> SoundManager::Instance;

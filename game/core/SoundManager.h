@@ -2,8 +2,11 @@
 // The music player: one looping track at a time, chosen by the screen that is shown.
 #include <memory>
 
-#include "engine/Engine.h"
-#include "engine/audio/AudioSource.h"
+#include "engine/Component.h"
+
+namespace engine {
+class AudioSource;
+}  // namespace engine
 
 namespace torvane {
 

@@ -1,6 +1,7 @@
 #include "menus/LevelSelection.h"
 
 #include "core/Session.h"
+#include "engine/Engine.h"
 
 namespace torvane {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The level selection controller. The chosen level lives in the session, so that the gameplay and
 // result scenes read and change it after the level selection scene is gone.
-#include "engine/Engine.h"
+#include "engine/Component.h"
 
 namespace torvane {
 

@@ -2,6 +2,7 @@
 
 #include "core/Session.h"
 #include "core/SingltonClass.h"
+#include "engine/Engine.h"
 
 namespace torvane {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
+#include "engine/Component.h"
 #include "menus/VehicleSelection.h"
 
 namespace torvane {

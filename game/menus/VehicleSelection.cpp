@@ -1,5 +1,7 @@
 #include "menus/VehicleSelection.h"
 
+#include "engine/Engine.h"
+
 namespace torvane {
 
 std::vector<std::string>& VehicleSelection::GetWeaponsNames() {

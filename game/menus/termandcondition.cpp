@@ -1,6 +1,7 @@
 #include "menus/termandcondition.h"
 
 #include "core/Session.h"
+#include "engine/Engine.h"
 
 namespace torvane {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The start-up screen. `FirstLaunch` turns true once the first main menu of the run has started.
-#include "engine/Engine.h"
+#include "engine/Component.h"
 
 namespace torvane {
 

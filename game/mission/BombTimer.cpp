@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/Engine.h"
 #include "engine/audio/AudioSource.h"
 #include "mission/CameraShake.h"
 #include "mission/GamePlay.h"

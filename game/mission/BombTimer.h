@@ -4,7 +4,7 @@
 // objectives ("TimeBomb", "BombDiffuse").
 #include <string>
 
-#include "engine/Engine.h"
+#include "engine/Component.h"
 
 namespace torvane {
 

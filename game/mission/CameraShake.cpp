@@ -1,5 +1,7 @@
 #include "mission/CameraShake.h"
 
+#include "engine/Engine.h"
+
 namespace torvane {
 
 void CameraShake::onEnable() {

@@ -1,7 +1,7 @@
 #pragma once
 // Shakes its object about its resting place for a while each time it is switched on, then puts it
 // back and switches itself off (on the player's body, set off by a bomb's explosion).
-#include "engine/Engine.h"
+#include "engine/Component.h"
 
 namespace torvane {
 

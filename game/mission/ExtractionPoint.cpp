@@ -1,5 +1,6 @@
 #include "mission/ExtractionPoint.h"
 
+#include "engine/Engine.h"
 #include "engine/world/Collider.h"
 #include "mission/GamePlay.h"
 

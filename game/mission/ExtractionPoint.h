@@ -1,7 +1,7 @@
 #pragma once
 // A volume where escorted civilians reach safety: every civilian that walks in reports the
 // objective "Civilian" once per entry. The volume stays.
-#include "engine/Engine.h"
+#include "engine/Component.h"
 
 namespace torvane {
 

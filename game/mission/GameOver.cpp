@@ -6,7 +6,9 @@
 #include "core/SaveLoadManager.h"
 #include "core/Session.h"
 #include "core/SoundManager.h"
+#include "engine/Engine.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/ui/Text.h"
 #include "mission/ItemUnlockNotification.h"
 #include "mission/SceneChain.h"
 

@@ -7,8 +7,11 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/Engine.h"
-#include "engine/ui/Text.h"
+#include "engine/Component.h"
+
+namespace engine {
+class Text;
+}  // namespace engine
 
 namespace torvane {
 

@@ -8,19 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
+#include "engine/Component.h"
 #include "engine/EventList.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/Toggle.h"
 #include "mission/Levels.h"
 #include "mission/TriggerEvent.h"
 #include "mission/ViewModes.h"
 
 namespace engine {
+class AudioSource;
 class Camera;
-}
+class Image;
+class Text;
+class Toggle;
+}  // namespace engine
 
 namespace shooter {
 class FPSPlayer;

@@ -1,6 +1,9 @@
 #include "mission/ItemUnlockNotification.h"
 
+#include "engine/Engine.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "mission/RewardBox.h"
 #include "mission/SceneChain.h"
 

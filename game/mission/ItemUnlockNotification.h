@@ -6,9 +6,12 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
+#include "engine/Component.h"
+
+namespace engine {
+class Image;
+class Text;
+}  // namespace engine
 
 namespace torvane {
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/Engine.h"
+#include "engine/ui/Text.h"
 #include "mission/SceneChain.h"
 
 namespace torvane {

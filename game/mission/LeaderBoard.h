@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/ui/Text.h"
+#include "engine/Component.h"
+
+namespace engine {
+class Text;
+}  // namespace engine
 
 namespace torvane {
 

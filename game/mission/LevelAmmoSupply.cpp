@@ -1,5 +1,6 @@
 #include "mission/LevelAmmoSupply.h"
 
+#include "engine/Engine.h"
 #include "mission/GamePlay.h"
 #include "shooter/FPSPlayer.h"
 #include "shooter/PlayerWeapons.h"

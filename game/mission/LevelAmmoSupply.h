@@ -3,7 +3,7 @@
 // controller has armed the player (on its first frame), every gun the player carries gets the
 // level table's `totalAmmo` as its reserve (the shop's guns) instead of the usual full supply. The reserve running
 // out is then the mission's out-of-ammunition loss.
-#include "engine/Engine.h"
+#include "engine/Component.h"
 
 namespace torvane {
 

@@ -1,7 +1,7 @@
 #pragma once
 // On the player's full-body cutscene model: the items it can hold in third-person views (the bomb
 // it plants).
-#include "engine/Engine.h"
+#include "engine/Component.h"
 
 namespace torvane {
 

@@ -1,5 +1,6 @@
 #include "mission/PlayerTriggerEvents.h"
 
+#include "engine/Engine.h"
 #include "engine/world/Collider.h"
 #include "shooter/FPSPlayer.h"
 

@@ -2,7 +2,7 @@
 // On the player's body: turns two kinds of volume into shooter-framework actions. A volume whose
 // object is named "DeathTrigger" kills the player outright; a volume tagged "Usable" offers its item
 // for pickup while the player stands in it.
-#include "engine/Engine.h"
+#include "engine/Component.h"
 
 namespace shooter {
 class FPSPlayer;

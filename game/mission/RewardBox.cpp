@@ -1,5 +1,6 @@
 #include "mission/RewardBox.h"
 
+#include "engine/Engine.h"
 #include "mission/ItemUnlockNotification.h"
 #include "mission/RewardPopUp.h"
 #include "mission/SceneChain.h"

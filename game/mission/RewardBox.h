@@ -4,7 +4,7 @@
 // tells its owner to show the follow-up buttons 3 s later.
 #include <vector>
 
-#include "engine/Engine.h"
+#include "engine/Component.h"
 
 namespace torvane {
 

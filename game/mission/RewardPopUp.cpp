@@ -1,5 +1,6 @@
 #include "mission/RewardPopUp.h"
 
+#include "engine/Engine.h"
 #include "tween/Tweener.h"
 
 namespace torvane {

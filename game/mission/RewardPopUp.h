@@ -1,6 +1,6 @@
 #pragma once
 // Lifts a reward model out of its box and enlarges it (on the reward box's object).
-#include "engine/Engine.h"
+#include "engine/Component.h"
 
 namespace torvane {
 

@@ -5,6 +5,8 @@
 
 #include "core/SaveLoadManager.h"
 #include "core/SingltonClass.h"
+#include "engine/Engine.h"
+#include "engine/ui/Text.h"
 #include "mission/GamePlay.h"
 
 namespace torvane {

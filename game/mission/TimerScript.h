@@ -3,8 +3,11 @@
 // the mission controller. The survival mode also keeps its record time through it.
 #include <string>
 
-#include "engine/Engine.h"
-#include "engine/ui/Text.h"
+#include "engine/Component.h"
+
+namespace engine {
+class Text;
+}  // namespace engine
 
 namespace torvane {
 

@@ -1,5 +1,6 @@
 #include "mission/TriggerEvent.h"
 
+#include "engine/Engine.h"
 #include "engine/ui/Image.h"
 #include "engine/world/Collider.h"
 #include "mission/GamePlay.h"

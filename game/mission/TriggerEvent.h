@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Engine.h"
+#include "engine/Component.h"
 #include "engine/EventList.h"
 
 namespace torvane {

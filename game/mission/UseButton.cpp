@@ -1,5 +1,6 @@
 #include "mission/UseButton.h"
 
+#include "engine/Engine.h"
 #include "engine/ui/Image.h"
 #include "touch/TouchButton.h"
 

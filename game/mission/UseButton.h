@@ -3,7 +3,7 @@
 // offer, or the button's default icon when there is none.
 #include <memory>
 
-#include "engine/Engine.h"
+#include "engine/Component.h"
 
 namespace torvane {
 

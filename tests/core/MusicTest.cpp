@@ -6,6 +6,7 @@
 #include "core/SingltonClass.h"
 #include "core/SoundManager.h"
 #include "engine/TempContent.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 
 using namespace torvane;

@@ -3,6 +3,7 @@
 #include "ResultSceneFixture.h"
 
 #include "core/SoundManager.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 
 using namespace torvane;

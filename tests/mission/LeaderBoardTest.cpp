@@ -9,6 +9,7 @@
 #include "core/SaveLoadManager.h"
 #include "core/SingltonClass.h"
 #include "engine/TempContent.h"
+#include "engine/ui/Text.h"
 #include "mission/LeaderBoard.h"
 
 using namespace torvane;

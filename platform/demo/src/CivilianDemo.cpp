@@ -1,5 +1,7 @@
 #include "demo/CivilianDemo.h"
 
+#include "engine/Engine.h"
+
 namespace demo {
 
 void CivilianDemo::reflect(engine::TypeBuilder<CivilianDemo>& t) {

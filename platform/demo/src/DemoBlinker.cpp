@@ -1,5 +1,7 @@
 #include "demo/DemoBlinker.h"
 
+#include "engine/Engine.h"
+
 namespace demo {
 
 void DemoBlinker::Flip() {

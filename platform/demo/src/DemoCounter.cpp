@@ -1,5 +1,7 @@
 #include "demo/DemoCounter.h"
 
+#include "engine/Engine.h"
+
 namespace demo {
 
 void DemoCounter::Press() {

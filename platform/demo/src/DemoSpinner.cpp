@@ -1,5 +1,7 @@
 #include "demo/DemoSpinner.h"
 
+#include "engine/Engine.h"
+
 #include <cmath>
 
 namespace demo {

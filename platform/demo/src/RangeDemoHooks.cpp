@@ -1,5 +1,6 @@
 #include "demo/RangeDemoHooks.h"
 
+#include "engine/Engine.h"
 #include "shooter/Hooks.h"
 
 namespace demo {

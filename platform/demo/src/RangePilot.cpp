@@ -1,5 +1,6 @@
 #include "demo/RangePilot.h"
 
+#include "engine/Engine.h"
 #include "shooter/BulletCamera.h"
 #include "shooter/FPSPlayer.h"
 #include "shooter/LookController.h"

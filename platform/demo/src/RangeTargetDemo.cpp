@@ -1,5 +1,7 @@
 #include "demo/RangeTargetDemo.h"
 
+#include "engine/Engine.h"
+
 namespace demo {
 
 void RangeTargetDemo::reflect(engine::TypeBuilder<RangeTargetDemo>& t) {

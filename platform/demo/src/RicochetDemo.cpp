@@ -1,5 +1,6 @@
 #include "demo/RicochetDemo.h"
 
+#include "engine/Engine.h"
 #include "shooter/PositionalAudio.h"
 
 namespace demo {

@@ -1,5 +1,6 @@
 #include "demo/VehicleDemo.h"
 
+#include "engine/Engine.h"
 #include "engine/scene/MeshRenderer.h"
 #include "shooter/NPCBrain.h"
 #include "shooter/NPCRegistry.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Engine.h"
 #include "shooter/FPSPlayer.h"
 #include "shooter/NPCRegistry.h"
 #include "shooter/PlayerWeapons.h"

@@ -1,5 +1,7 @@
 #include "demo/WindHolderDemo.h"
 
+#include "engine/Engine.h"
+
 namespace demo {
 
 void WindHolderDemo::reflect(engine::TypeBuilder<WindHolderDemo>& t) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Engine.h"
 #include "engine/world/Collider.h"
 #include "engine/world/Rigidbody.h"
 #include "shooter/BulletDecal.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/Engine.h"
 #include "engine/world/Collider.h"
 #include "engine/world/Physics.h"
 #include "engine/world/Rigidbody.h"

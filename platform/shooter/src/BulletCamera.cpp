@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Engine.h"
 #include "shooter/Hooks.h"
 
 namespace shooter {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Engine.h"
 #include "engine/scene/MeshRenderer.h"
 #include "shooter/ObjectPool.h"
 

@@ -1,5 +1,7 @@
 #include "shooter/Grenade.h"
 
+#include "engine/Engine.h"
+
 namespace shooter {
 
 void Grenade::reflect(engine::TypeBuilder<Grenade>& t) {

@@ -1,5 +1,6 @@
 #include "shooter/HealthPickup.h"
 
+#include "engine/Engine.h"
 #include "engine/world/Collider.h"
 #include "shooter/FPSPlayer.h"
 #include "shooter/Hooks.h"

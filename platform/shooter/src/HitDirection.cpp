@@ -1,5 +1,7 @@
 #include "shooter/HitDirection.h"
 
+#include "engine/Engine.h"
+
 #include <cmath>
 
 namespace shooter {

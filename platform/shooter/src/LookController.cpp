@@ -1,5 +1,7 @@
 #include "shooter/LookController.h"
 
+#include "engine/Engine.h"
+
 #include <algorithm>
 #include <cmath>
 

@@ -1,5 +1,6 @@
 #include "shooter/NPCBodyPart.h"
 
+#include "engine/Engine.h"
 #include "shooter/NPCBrain.h"
 #include "shooter/NPCDamage.h"
 

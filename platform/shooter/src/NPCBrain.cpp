@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Engine.h"
 #include "engine/world/NavMeshAgent.h"
 #include "shooter/Ballistics.h"
 #include "shooter/FPSPlayer.h"

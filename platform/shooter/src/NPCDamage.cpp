@@ -1,5 +1,6 @@
 #include "shooter/NPCDamage.h"
 
+#include "engine/Engine.h"
 #include "engine/world/NavMeshAgent.h"
 #include "engine/world/Rigidbody.h"
 #include "shooter/Hooks.h"

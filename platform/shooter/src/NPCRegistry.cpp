@@ -1,5 +1,6 @@
 #include "shooter/NPCRegistry.h"
 
+#include "engine/Engine.h"
 #include "shooter/FPSPlayer.h"
 #include "shooter/NPCBrain.h"
 

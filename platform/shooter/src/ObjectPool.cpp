@@ -1,5 +1,7 @@
 #include "shooter/ObjectPool.h"
 
+#include "engine/Engine.h"
+
 #include <algorithm>
 
 namespace shooter {

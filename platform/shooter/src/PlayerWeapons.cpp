@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "engine/Engine.h"
 #include "engine/world/CharacterController.h"
 #include "engine/world/Rigidbody.h"
 #include "shooter/Ballistics.h"

@@ -1,5 +1,7 @@
 #include "shooter/PositionalAudio.h"
 
+#include "engine/Engine.h"
+
 namespace shooter {
 
 engine::GameObject* playSoundAt(engine::Engine& engine, const std::shared_ptr<const engine::AudioClip>& clip,

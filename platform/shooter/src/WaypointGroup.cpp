@@ -1,5 +1,7 @@
 #include "shooter/WaypointGroup.h"
 
+#include "engine/Engine.h"
+
 namespace shooter {
 
 void WaypointGroup::reflect(engine::TypeBuilder<WaypointGroup>& t) { t.field("loop", &WaypointGroup::loop); }

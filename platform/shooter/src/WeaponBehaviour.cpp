@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Engine.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/world/Collider.h"
 #include "engine/world/Physics.h"

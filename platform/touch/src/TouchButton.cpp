@@ -1,5 +1,7 @@
 #include "touch/TouchButton.h"
 
+#include "engine/Engine.h"
+
 namespace touch {
 
 engine::Image* TouchButton::targetImage() const {

@@ -1,5 +1,7 @@
 #include "tween/Tweener.h"
 
+#include "engine/Engine.h"
+
 // tweeny's headers use the fixed-width integer types without including their header.
 #include <cmath>
 #include <cstdint>

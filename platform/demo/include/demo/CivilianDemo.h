@@ -3,7 +3,7 @@
 // blasts that reach it go to `ApplyDamage`; below 0 health it is gone.
 #include <string>
 
-#include "engine/Engine.h"
+#include "engine/Component.h"
 #include "shooter/Receivers.h"
 
 namespace demo {

@@ -1,6 +1,6 @@
 #pragma once
 // Sandbox: switches a target object on and off with a delayed call of its own operation by name.
-#include "engine/Engine.h"
+#include "engine/Component.h"
 
 namespace demo {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Sandbox: counts button presses and shows the count in a text.
-#include "engine/Engine.h"
+#include "engine/Component.h"
 #include "engine/ui/Text.h"
 
 namespace demo {

@@ -1,6 +1,6 @@
 #pragma once
 // Sandbox: turns its object every frame and pulses its size in a timed routine.
-#include "engine/Engine.h"
+#include "engine/Component.h"
 
 namespace demo {
 

@@ -2,7 +2,7 @@
 // Range sandbox: listens to the framework's signals the way the game does, and counts what it
 // hears. The bullet camera slows time to `slowMotionScale` while it follows a shot and sets it back
 // to 1 after.
-#include "engine/Engine.h"
+#include "engine/Component.h"
 
 namespace demo {
 

@@ -7,7 +7,7 @@
 // arrow if it has none.
 #include <vector>
 
-#include "engine/Engine.h"
+#include "engine/Component.h"
 
 namespace shooter {
 class FPSPlayer;

@@ -2,7 +2,7 @@
 // Range sandbox: a pop-up target standing in for the game's range targets. A shot that hits it
 // calls `Damage()`, which knocks it flat and counts the hit; it stands up again after
 // `resetSeconds`.
-#include "engine/Engine.h"
+#include "engine/Component.h"
 #include "shooter/Receivers.h"
 
 namespace demo {

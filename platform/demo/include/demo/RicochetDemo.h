@@ -3,7 +3,7 @@
 // An NPC's shot on it calls `Ricochet()`, which plays a whine, at most once a second.
 #include <memory>
 
-#include "engine/Engine.h"
+#include "engine/Component.h"
 #include "shooter/Receivers.h"
 
 namespace demo {

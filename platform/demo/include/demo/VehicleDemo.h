@@ -2,7 +2,7 @@
 // Range sandbox: a parked vehicle tagged "Vehicle", standing in for the game's vehicles. Blasts
 // that reach it call `Damage(int)`; once its health would go below 0 it is wrecked (blackened) and
 // its NPC brain, if any, leaves the NPC registry.
-#include "engine/Engine.h"
+#include "engine/Component.h"
 #include "shooter/Receivers.h"
 
 namespace shooter {

@@ -4,7 +4,7 @@
 // weapon over and switches to it; one dropped by an NPC goes after the wait (`DestroyWeapon`).
 #include <memory>
 
-#include "engine/Engine.h"
+#include "engine/Component.h"
 #include "shooter/Receivers.h"
 
 namespace demo {

@@ -1,7 +1,7 @@
 #pragma once
 // Range sandbox: the wind holder on the bow, standing in for the game's wind component. The bow's
 // arrows take its wind, and the inventory's set-wind writes its direction.
-#include "engine/Engine.h"
+#include "engine/Component.h"
 #include "shooter/Receivers.h"
 
 namespace demo {

@@ -15,7 +15,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/Engine.h"
+#include "engine/Component.h"
 #include "engine/world/Physics.h"
 
 namespace shooter {

@@ -12,7 +12,7 @@
 // target's.
 #include <memory>
 
-#include "engine/Engine.h"
+#include "engine/Component.h"
 
 namespace shooter {
 

@@ -7,7 +7,7 @@
 // with `Hooks::bulletCameraEnded`.
 #include <functional>
 
-#include "engine/Engine.h"
+#include "engine/Component.h"
 
 namespace shooter {
 

@@ -3,7 +3,7 @@
 // (`alpha`). It stays `lifeSeconds`, fades over `fadeSeconds` and goes back to its pool. A
 // MeshRenderer on the same object (a quad) is turned onto the surface and given the alpha, so the
 // renderer draws it as it is.
-#include "engine/Engine.h"
+#include "engine/Component.h"
 
 namespace shooter {
 

@@ -2,7 +2,7 @@
 // The first-person camera's own motion, on the main camera: zoom for aiming and scopes, the kick of
 // shots and hits, and the sink to the ground when the player dies. It also names the player's
 // weapon holder, the object that carries the weapon inventory.
-#include "engine/Engine.h"
+#include "engine/Component.h"
 
 namespace engine {
 class Camera;

@@ -5,7 +5,7 @@
 // player or an NPC steps into its trigger.
 #include <memory>
 
-#include "engine/Engine.h"
+#include "engine/Component.h"
 #include "shooter/Blast.h"
 
 namespace shooter {

@@ -15,7 +15,7 @@
 // "Use" button tells the item's UsableItem that it was used.
 #include <memory>
 
-#include "engine/Engine.h"
+#include "engine/Component.h"
 
 namespace shooter {
 

@@ -3,7 +3,7 @@
 // its fuse has burnt down.
 #include <memory>
 
-#include "engine/Engine.h"
+#include "engine/Component.h"
 #include "shooter/Blast.h"
 
 namespace shooter {

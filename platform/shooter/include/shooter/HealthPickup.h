@@ -3,7 +3,7 @@
 // `Hooks::healthPickedUp` is told, and the item goes.
 #include <memory>
 
-#include "engine/Engine.h"
+#include "engine/Component.h"
 
 namespace shooter {
 

@@ -3,7 +3,7 @@
 // axis, "Mouse Y" tips this object up and down. Both are limited, in degrees from the facing at the
 // start: horizontally by `minimumX`..`maximumX` (limits of ±360 or wider turn freely through full
 // circles), vertically by `minimumY`..`maximumY` (up is positive).
-#include "engine/Engine.h"
+#include "engine/Component.h"
 
 namespace shooter {
 

@@ -1,7 +1,7 @@
 #pragma once
 // One hittable part of an NPC's body (a collider on a child of the NPC): which part it is, and the
 // NPC's brain it belongs to.
-#include "engine/Engine.h"
+#include "engine/Component.h"
 
 namespace shooter {
 

@@ -11,7 +11,7 @@
 // to `accuracyFar` at `attackRange` (a miss goes past the player, into whatever is behind).
 #include <memory>
 
-#include "engine/Engine.h"
+#include "engine/Component.h"
 
 namespace engine {
 class NavMeshAgent;

@@ -9,7 +9,7 @@
 // `corpseSeconds`.
 #include <memory>
 
-#include "engine/Engine.h"
+#include "engine/Component.h"
 #include "shooter/NPCBodyPart.h"
 
 namespace shooter {

@@ -6,7 +6,7 @@
 #include <map>
 #include <vector>
 
-#include "engine/Engine.h"
+#include "engine/Component.h"
 
 namespace shooter {
 

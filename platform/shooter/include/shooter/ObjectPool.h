@@ -5,7 +5,7 @@
 #include <deque>
 #include <memory>
 
-#include "engine/Engine.h"
+#include "engine/Component.h"
 
 namespace shooter {
 

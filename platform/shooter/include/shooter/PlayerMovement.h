@@ -3,7 +3,7 @@
 // "Vertical" move along the body's facing, "Run" (held, forwards, standing) runs, "Jump" jumps from
 // the ground, "Crouch" toggles crouching (the capsule shrinks and the camera rig lowers; standing up
 // waits for head room).
-#include "engine/Engine.h"
+#include "engine/Component.h"
 
 namespace engine {
 class CharacterController;

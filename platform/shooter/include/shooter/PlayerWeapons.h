@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
+#include "engine/Component.h"
 
 namespace engine {
 class Collider;

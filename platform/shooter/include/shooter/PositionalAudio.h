@@ -2,7 +2,7 @@
 // One-shot sounds at a point in the world, through a temporary source that goes when the clip ends.
 #include <memory>
 
-#include "engine/Engine.h"
+#include "engine/Component.h"
 #include "engine/audio/AudioSource.h"
 
 namespace shooter {

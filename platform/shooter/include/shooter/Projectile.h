@@ -8,7 +8,7 @@
 // Wind: once it holds a wind (direction d, strength f) it moves its own position by d × f × frame
 // time every frame until it hits something, on top of the physics motion, without touching the
 // body's velocity.
-#include "engine/Engine.h"
+#include "engine/Component.h"
 
 namespace engine {
 class Rigidbody;

@@ -2,7 +2,7 @@
 // A patrol route: the positions of this object's children, in order.
 #include <vector>
 
-#include "engine/Engine.h"
+#include "engine/Component.h"
 
 namespace shooter {
 

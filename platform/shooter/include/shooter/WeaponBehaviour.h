@@ -15,7 +15,7 @@
 // lands when the followed bullet arrives.
 #include <memory>
 
-#include "engine/Engine.h"
+#include "engine/Component.h"
 
 namespace engine {
 class ParticleSystem;

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Engine.h"
+#include "engine/Component.h"
 #include "engine/ui/Image.h"
 
 namespace touch {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Engine.h"
+#include "engine/Component.h"
 #include "touch/TouchButton.h"
 
 namespace touch {

@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/Engine.h"
+#include "engine/Component.h"
 
 namespace tween {
 
