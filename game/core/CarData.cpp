@@ -1,7 +1,5 @@
 #include "core/CarData.h"
 
-#include "engine/Engine.h"
-
 namespace torvane {
 
 CarData::CarData() : unlocked(false) {}

@@ -5,7 +5,6 @@
 #include <unordered_map>
 #include <utility>
 
-#include "engine/Engine.h"
 #include "nrbf/Reader.h"
 #include "nrbf/RecordWriter.h"
 #include "nrbf/Writer.h"

@@ -1,6 +1,5 @@
 #include "core/GameDataJson.h"
 
-#include "engine/Engine.h"
 #include "engine/FieldCodec.h"
 
 namespace torvane {
