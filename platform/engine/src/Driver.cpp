@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/ObjectPath.h"
 #include "engine/SceneBuilder.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/ui/UiSystem.h"
@@ -21,9 +22,15 @@ std::string text(const Json& c, const char* key) {
   return c[key].get<std::string>();
 }
 
+// References to objects are written as paths that name them uniquely, so a value read can be set
+// back as it is.
 class PathWriter : public WriteContext {
  public:
-  Json objectRef(const GameObject* o) override { return o ? Json(o->path()) : Json(nullptr); }
+  explicit PathWriter(const Engine& engine) : engine_(engine) {}
+  Json objectRef(const GameObject* o) override { return o ? Json(uniquePath(engine_, *o)) : Json(nullptr); }
+
+ private:
+  const Engine& engine_;
 };
 
 class LiveReader : public EngineReadContext {
@@ -31,7 +38,7 @@ class LiveReader : public EngineReadContext {
   using EngineReadContext::EngineReadContext;
   GameObject* resolveObject(const Json& v) override {
     if (v.is_null()) return nullptr;
-    GameObject* o = v.is_string() ? engine_.findByPath(v.get<std::string>()) : resolveLiveReference(engine_, v);
+    GameObject* o = v.is_string() ? findByUniquePath(engine_, v.get<std::string>()) : resolveLiveReference(engine_, v);
     if (!o) throw FieldError("no object at " + dumpJson(v));
     return o;
   }
@@ -91,7 +98,7 @@ OpArg argFromJson(const Json& v, ArgKind kind, Engine& engine) {
 }  // namespace
 
 std::uint64_t hashSceneState(Engine& engine) {
-  PathWriter writer;
+  PathWriter writer(engine);
   std::uint64_t h = 1469598103934665603ULL;
   auto num = [&](double d) {
     char buf[32];
@@ -231,7 +238,7 @@ Json Driver::pointer(const Json& c) {
 
 GameObject& Driver::objectAt(const Json& c) {
   const std::string path = text(c, "path");
-  GameObject* o = engine_.findByPath(path);
+  GameObject* o = findByUniquePath(engine_, path);
   if (!o) throw DriverError("no object at path '" + path + "'");
   return *o;
 }
@@ -240,7 +247,7 @@ Component& Driver::componentAt(const Json& c) {
   GameObject& o = objectAt(c);
   const std::string type = text(c, "component");
   Component* comp = o.getComponent(type);
-  if (!comp) throw DriverError("'" + o.path() + "' has no component " + type);
+  if (!comp) throw DriverError("'" + uniquePath(engine_, o) + "' has no component " + type);
   return *comp;
 }
 
@@ -268,7 +275,7 @@ static FieldAt fieldAt(Component& comp, const std::string& path) {
   const std::string head = path.substr(0, path.find_first_of(".["));
   const FieldInfo* f = comp.type().findField(head);
   if (!f) throw DriverError(comp.type().name + " has no field '" + head + "'");
-  PathWriter writer;
+  PathWriter writer(comp.gameObject().engine());
   FieldAt at{f, f->codec->write(f->address(&comp), writer), subPath(path.substr(head.size()))};
   if (!at.value.contains(at.part)) throw DriverError("no '" + path + "' in the field's value");
   return at;
@@ -297,12 +304,14 @@ Json Driver::setField(const Json& c) {
 
 Json Driver::listObjects(const Json& c) {
   Json list = Json::array();
+  UniquePaths paths(engine_);
   for (GameObject* o : engine_.objects()) {
     if (o->isDestroyPending()) continue;
     Json comps = Json::array();
     for (auto& comp : o->components()) comps.push_back(comp->type().name);
     const Vec3 p = o->transform().position();
-    list.push_back({{"path", o->path()},
+    list.push_back({{"path", paths.of(*o)},
+                    {"id", o->instanceId()},
                     {"active", o->activeInHierarchy()},
                     {"tag", o->tag()},
                     {"position", {p.x, p.y, p.z}},
