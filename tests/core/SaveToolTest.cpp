@@ -116,9 +116,17 @@ TEST_F(SaveTool, ShowsWhatADamagedFileStillHoldsAndRecoversIt) {
   EXPECT_NE(tool("recover '" + file + ".missing' '" + out + ".2'").status, 0);
 }
 
+// A record of a hundred weapons writes more than the limit of 1 KiB (a smaller limit would stop a
+// sanitizer's runtime before the tool starts).
 TEST_F(SaveTool, AFileSizeLimitIsAnErrorNotTheEndOfTheTool) {
+  GameData large;
+  large.carData.resize(100);
+  large.InitializeCarNames();
+  std::string error;
+  ASSERT_TRUE(SaveLoadManager::WriteRecord(file, large, error));
+  ASSERT_GT(bytes().size(), 1024u);
   const std::string before = bytes();
-  const ToolRun r = enginetest::runCommand("ulimit -f 0; exec " + std::string(TORVANE_SAVE_TOOL) + " set " + quoted + " coins=3");
+  const ToolRun r = enginetest::runCommand("ulimit -f 1; exec " + std::string(TORVANE_SAVE_TOOL) + " set " + quoted + " coins=3");
   EXPECT_EQ(r.status >> 8, 1) << r.out;  // exited with 1, not killed by a signal
   EXPECT_NE(r.out.find("File too large"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("unchanged"), std::string::npos) << r.out;
