@@ -16,14 +16,10 @@ std::shared_ptr<const Template> resolveTemplateField(Engine& engine, const std::
 
 std::shared_ptr<const Asset> resolveAssetField(Engine& engine, std::string_view kind, const std::string& path) {
   try {
-    if (kind == AudioClip::kKind) return engine.assets().load<AudioClip>(path);
-    if (kind == Sprite::kKind) return engine.assets().load<Sprite>(path);
-    if (kind == Material::kKind) return engine.assets().load<Material>(path);
-    if (kind == AnimationClip::kKind) return engine.assets().load<AnimationClip>(path);
+    return engine.assets().load(kind, path);
   } catch (const AssetError& e) {
     throw FieldError(e.what());
   }
-  throw FieldError("unknown asset kind " + std::string(kind));
 }
 
 namespace {
