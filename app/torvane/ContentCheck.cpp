@@ -22,7 +22,7 @@ std::vector<fs::path> jsonFilesUnder(const fs::path& dir) {
 }
 }  // namespace
 
-// Clips and controllers that no scene names yet are checked too.
+// Clips and controllers that no scene names yet are checked too (and styles, before anything).
 int checkAnimations(engine::Engine& engine, const fs::path& content) {
   int checked = 0;
   try {
@@ -42,6 +42,7 @@ int checkAnimations(engine::Engine& engine, const fs::path& content) {
 
 int checkAllContent(engine::Engine& engine) {
   const fs::path content = engine.contentDir();
+  engine.templates().styles().checkAll();
   int checked = checkAnimations(engine, content);
   for (const fs::path& dir : {content / "templates", content / "scenes"}) {
     for (const fs::path& file : jsonFilesUnder(dir)) {

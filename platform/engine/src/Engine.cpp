@@ -34,7 +34,7 @@ Engine::Engine(EngineOptions options)
       contentDir_(options_.contentDir.empty() ? defaultContentDir() : options_.contentDir),
       random_(options_.seed),
       assets_(contentDir_),
-      templates_(contentDir_ + "/templates") {
+      templates_(contentDir_ + "/templates", contentDir_ + "/styles") {
   log_.setEcho(options_.echoLog);
   if (!options_.dataDir.empty()) app_.setPersistentDataPath(options_.dataDir);
   previous_ = g_current;

@@ -1,5 +1,6 @@
 #include "engine/SceneBuilder.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "engine/Engine.h"
@@ -109,7 +110,10 @@ std::vector<std::unique_ptr<GameObject>> SceneBuilder::build(const std::vector<O
         try {
           info->codec->read(value, info->address(c), ctx);
         } catch (const FieldError& e) {
-          throw SceneError(where(field) + e.what());
+          std::string from;
+          if (std::find(cd.styleFields.begin(), cd.styleFields.end(), field) != cd.styleFields.end())
+            for (const std::string& style : cd.styles) from += (from.empty() ? " (a value of style '" : " or '") + style + "'";
+          throw SceneError(where(field) + e.what() + (from.empty() ? "" : from + ")"));
         }
       }
     }

@@ -198,6 +198,21 @@ void main() {
 }
 )";
 
+// UI items of a canvas in the world: canvas units through the canvas's placement and the view.
+inline constexpr const char* kWorldUiVertex = R"(
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_colour;
+uniform mat4 u_transform;
+out vec2 v_uv;
+out vec4 v_colour;
+void main() {
+  v_uv = a_uv;
+  v_colour = a_colour;
+  gl_Position = u_transform * vec4(a_position, 0.0, 1.0);
+}
+)";
+
 inline constexpr const char* kUiFragment = R"(
 in vec2 v_uv;
 in vec4 v_colour;
