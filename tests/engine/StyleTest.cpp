@@ -15,7 +15,8 @@ namespace styletest {
 constexpr const char* kStyles = R"({"styles": {
   "Hud.Value": {"Text": {"fontSize": 28, "color": [1, 1, 1, 1], "alignment": "MiddleCenter"}},
   "Hud.Money": {"extends": "Hud.Value", "Text": {"color": [1, 0.8, 0.2, 1]}},
-  "Button.Primary": {"Image": {"color": [0.2, 0.4, 0.8, 1]}, "Button": {"colors": {"pressedColor": [0.5, 0.5, 0.5, 1]}}}
+  "Button.Primary": {"Image": {"color": [0.2, 0.4, 0.8, 1]}, "Button": {"colors": {"pressedColor": [0.5, 0.5, 0.5, 1]}}},
+  "Button.Go": {"Image": {"color": [0, 1, 0, 1], "raycastTarget": false}}
 }})";
 
 constexpr const char* kButtonTemplate = R"({"objects": [
@@ -32,7 +33,9 @@ TEST(Styles, FilesNameStylesUnderTheirOwnValues) {
     {"id": "money", "name": "Money", "parent": "canvas", "components": [
       {"type": "RectTransform"}, {"type": "Text", "style": "Hud.Money", "fields": {"text": "$ 0", "fontSize": 40}}]},
     {"id": "quit", "template": "ui/Button", "parent": "canvas",
-     "overrides": {"label": {"components": {"Text": {"text": "Quit", "color": [1, 0, 0, 1]}}}}}
+     "overrides": {"label": {"components": {"Text": {"text": "Quit", "color": [1, 0, 0, 1]}}}}},
+    {"id": "go", "template": "ui/Button", "parent": "canvas", "name": "Go",
+     "overrides": {"root": {"style": "Button.Go", "components": {"Image": {"raycastTarget": true}}}}}
   ]})");
   Engine game(EngineOptions{content.path(), content.path() + "/data"});
   ASSERT_TRUE(game.loadSceneNow("Hud")) << game.log().lines().back().text;
@@ -49,6 +52,11 @@ TEST(Styles, FilesNameStylesUnderTheirOwnValues) {
   EXPECT_EQ(label->text, "Quit");
   EXPECT_EQ(label->color, (Color{1, 0, 0, 1})) << "a copy's override wins over the template's style";
   EXPECT_EQ(label->fontSize, 28);
+
+  GameObject& go = *game.find("Canvas/Go");
+  EXPECT_EQ(go.getComponent<Image>()->color, (Color{0, 1, 0, 1})) << "a copy restyled: the new style's values win";
+  EXPECT_TRUE(go.getComponent<Image>()->raycastTarget) << "under the override's own values";
+  EXPECT_EQ(go.getComponent<Button>()->colors.pressedColor, (Color{0.5f, 0.5f, 0.5f, 1})) << "what it does not set stays";
 }
 
 TEST(Styles, BadStylesAreRefusedWithTheStyleNamed) {

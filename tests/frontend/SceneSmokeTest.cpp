@@ -76,6 +76,9 @@ TEST(SceneSmoke, EverySceneDrawsAPictureWithItsTexts) {
     for (const engine::UiDrawItem& item : engine::UiSystem::of(engine).drawOrder()) {
       const auto* text = dynamic_cast<const engine::Text*>(item.graphic);
       if (!text || text->visibleText().find_first_not_of(" \n") == std::string::npos) continue;
+      // Partly hidden by a mask (a list's row at the edge of its scroll view): its glyphs may lie
+      // in the hidden part.
+      if (item.clip && item.screenRect.clippedTo(*item.clip) != item.screenRect) continue;
       EXPECT_GT(changedPixels(full, withoutTexts, item.screenRect), 20)
           << "no text drawn for '" << text->gameObject().path() << "'";
     }

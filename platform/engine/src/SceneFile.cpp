@@ -63,10 +63,16 @@ void checkFieldNames(const TypeInfo& type, const Json& fields, Where where) {
   }
 }
 
-// Sets a style's values under those a component has; the message of a bad style says where.
-void applyStyle(StyleLibrary& styles, const std::string& style, ComponentDesc& desc, const Where& where) {
+// Sets a style's values under those a component has (or over them, for an override); the message
+// of a bad style says where it was named.
+void applyStyle(StyleLibrary& styles, const std::string& style, ComponentDesc& desc, const Where& where,
+                bool replace = false) {
   try {
-    for (std::string& field : styles.apply(style, desc.type, desc.fields)) desc.styleFields.push_back(std::move(field));
+    for (std::string& field : styles.apply(style, desc.type, desc.fields, replace)) {
+      if (std::find(desc.styleFields.begin(), desc.styleFields.end(), field) == desc.styleFields.end())
+        desc.styleFields.push_back(field);
+      desc.fieldScopes.erase(field);
+    }
   } catch (const SceneError& e) {
     where.fail(e.what());
   }
@@ -100,8 +106,10 @@ ComponentDesc readComponent(Json& c, Where where, StyleLibrary& styles) {
   return desc;
 }
 
-// An object's style: its values for each type it names, on the object's first component of it.
-void applyObjectStyle(StyleLibrary& styles, const Json& style, ObjectDesc& o, const Where& where) {
+// An object's style: its values for each type it names, on the object's first component of it
+// (over the values there for a copy's override).
+void applyObjectStyle(StyleLibrary& styles, const Json& style, ObjectDesc& o, const Where& where,
+                      bool replace = false) {
   if (!style.is_string()) where.fail("\"style\" must be a style name");
   const std::string name = style.get<std::string>();
   std::vector<std::string> types;
@@ -117,13 +125,14 @@ void applyObjectStyle(StyleLibrary& styles, const Json& style, ObjectDesc& o, co
       where.fail("style '" + name + "' sets " + type + ", which this object does not carry");
     Where inner = where;
     inner.component = type;
-    applyStyle(styles, name, *it, inner);
+    applyStyle(styles, name, *it, inner, replace);
   }
 }
 
 const std::set<std::string> kObjectKeys = {"id", "name", "tag", "active", "parent", "position", "rotation",
                                            "scale", "components", "template", "overrides", "style"};
-const std::set<std::string> kOverrideKeys = {"name", "tag", "active", "position", "rotation", "scale", "components"};
+const std::set<std::string> kOverrideKeys = {"name",  "tag",        "active", "position",
+                                             "rotation", "scale", "components", "style"};
 
 void applyPlacement(ObjectDesc& o, const Json& entry, const Where& where) {
   if (entry.contains("name")) {
@@ -252,6 +261,7 @@ class Parser {
       for (auto& [key, value] : change.items())
         if (!kOverrideKeys.count(key)) inner.fail("unknown override key '" + key + "'");
       applyPlacement(*it, change, inner);
+      if (change.contains("style")) applyObjectStyle(templates_.styles(), change["style"], *it, inner, true);
       if (change.contains("components")) applyComponentOverrides(*it, change["components"], scopeOfThisFile_, inner);
     }
   }

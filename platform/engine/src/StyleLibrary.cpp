@@ -123,7 +123,8 @@ struct StyleLibrary::Impl {
 StyleLibrary::StyleLibrary(std::string dir) : impl_(std::make_unique<Impl>()) { impl_->dir = std::move(dir); }
 StyleLibrary::~StyleLibrary() = default;
 
-std::vector<std::string> StyleLibrary::apply(const std::string& style, const std::string& type, Json& fields) {
+std::vector<std::string> StyleLibrary::apply(const std::string& style, const std::string& type, Json& fields,
+                                             bool replace) {
   Json merged = Json::object();
   bool any = false;
   for (const Style* s : impl_->chain(style))
@@ -134,7 +135,7 @@ std::vector<std::string> StyleLibrary::apply(const std::string& style, const std
   if (!any) throw SceneError("style '" + style + "' has no values for " + type);
   std::vector<std::string> set;
   for (auto& [field, value] : merged.items())
-    if (!fields.contains(field)) {
+    if (replace || !fields.contains(field)) {
       fields[field] = value;
       set.push_back(field);
     }

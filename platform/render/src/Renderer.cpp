@@ -156,9 +156,9 @@ struct Renderer::Impl {
                          shaders::source({shaders::kSkyFragment}).c_str()};
   gl::Program unlitProgram{"unlit", shaders::source({shaders::kUnlitVertex}).c_str(),
                            shaders::source({shaders::kFog, shaders::kUnlitFragment}).c_str()};
-  gl::Program uiProgram{"ui", shaders::source({shaders::kUiVertex}).c_str(),
+  gl::Program uiProgram{"ui", shaders::source({shaders::kUiAttributes, shaders::kUiVertex}).c_str(),
                         shaders::source({shaders::kUiFragment}).c_str()};
-  gl::Program worldUiProgram{"world ui", shaders::source({shaders::kWorldUiVertex}).c_str(),
+  gl::Program worldUiProgram{"world ui", shaders::source({shaders::kUiAttributes, shaders::kWorldUiVertex}).c_str(),
                              shaders::source({shaders::kUiFragment}).c_str()};
 
   std::vector<std::unique_ptr<GpuMesh>> primitives;

@@ -184,10 +184,14 @@ void main() {
 )";
 
 // UI: pixel positions, top-left origin.
-inline constexpr const char* kUiVertex = R"(
+// What every UI vertex carries, on the screen and on canvases in the world.
+inline constexpr const char* kUiAttributes = R"(
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_colour;
+)";
+
+inline constexpr const char* kUiVertex = R"(
 uniform vec2 u_screenSize;
 out vec2 v_uv;
 out vec4 v_colour;
@@ -200,9 +204,6 @@ void main() {
 
 // UI items of a canvas in the world: canvas units through the canvas's placement and the view.
 inline constexpr const char* kWorldUiVertex = R"(
-layout(location = 0) in vec2 a_position;
-layout(location = 1) in vec2 a_uv;
-layout(location = 2) in vec4 a_colour;
 uniform mat4 u_transform;
 out vec2 v_uv;
 out vec4 v_colour;

@@ -16,7 +16,9 @@
 // - on a component, {"type": "Text", "style": "Hud.Value", "fields": {"text": "0"}}: the style's
 //   values for that type under the component's own fields (which win);
 // - on an object, "style": "Button.Primary": its values for every type it names, on the object's
-//   first component of each (which the object must carry), under component styles and fields.
+//   first component of each (which the object must carry), under component styles and fields;
+// - in an override of a template copy, {"overrides": {"root": {"style": "Button.Go"}}}: its values
+//   over the template's, under the override's own component values.
 // Values are read and checked when the objects are built, like any field; a message about a value
 // from a style names the style.
 #include <memory>
@@ -33,11 +35,12 @@ class StyleLibrary {
   StyleLibrary(const StyleLibrary&) = delete;
   StyleLibrary& operator=(const StyleLibrary&) = delete;
 
-  // Sets the style's values for a component of `type` in `fields` where `fields` has none, and
-  // returns the names of the fields it set. Throws SceneError (without a file name: the caller
-  // says where it was named) for an unknown style, a style with no values for that type, or a bad
-  // style file.
-  std::vector<std::string> apply(const std::string& style, const std::string& type, nlohmann::json& fields);
+  // Sets the style's values for a component of `type` in `fields` where `fields` has none (or
+  // over what it has, with `replace`), and returns the names of the fields it set. Throws
+  // SceneError (without a file name: the caller says where it was named) for an unknown style, a
+  // style with no values for that type, or a bad style file.
+  std::vector<std::string> apply(const std::string& style, const std::string& type, nlohmann::json& fields,
+                                 bool replace = false);
   // The component types a style (with those it extends) gives values for.
   std::vector<std::string> typesOf(const std::string& style);
   // Reads every style file; throws SceneError for the first bad one.
