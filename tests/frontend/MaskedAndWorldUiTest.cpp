@@ -3,12 +3,9 @@
 // hidden by what stands in front of it. Skips where no display can be had.
 #include <gtest/gtest.h>
 
-#include "SceneDrawer.h"
-#include "engine/Engine.h"
+#include "OffscreenView.h"
 #include "engine/TempContent.h"
-#include "render/Renderer.h"
 #include "render/VirtualDisplay.h"
-#include "render/Window.h"
 
 
 namespace {
@@ -58,14 +55,7 @@ constexpr Rgb kBlack{0, 0, 0}, kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 2
 TEST(MaskedAndWorldUi, MaskedContentAndWorldCanvasesDrawWhereTheyBelong) {
   const auto display = render::ensureDisplay();
   if (!display.available) GTEST_SKIP() << "no display for drawing: " << display.message;
-  render::WindowSettings ws;
-  ws.hidden = true;
-  ws.width = kWidth;
-  ws.height = kHeight;
-  render::Window window(ws);
-  render::RendererSettings rs;
-  rs.contentDir = TORVANE_CONTENT_DIR;
-  render::Renderer renderer(rs);
+  frontendtest::OffscreenView view(kWidth, kHeight);
 
   enginetest::TempContent content;
   content.scene("Ui", kScene);
@@ -73,11 +63,7 @@ TEST(MaskedAndWorldUi, MaskedContentAndWorldCanvasesDrawWhereTheyBelong) {
   ASSERT_TRUE(engine->loadSceneNow("Ui"));
   auto frame = [&] {
     engine->runFrames(1);
-    torvane::SceneDrawer drawer;
-    render::DrawList list;
-    drawer.fill(*engine, list, kWidth, kHeight);
-    renderer.render(list, kWidth, kHeight);
-    return renderer.captureFrame();
+    return view.draw(*engine);
   };
 
   const render::Image shot = frame();
