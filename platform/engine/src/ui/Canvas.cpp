@@ -95,6 +95,10 @@ void Canvas::placeInWorld() {
 }
 
 // Pointer input reaches UI only through the UI service; a canvas coming up makes sure it runs.
-void Canvas::onEnable() { UiSystem::of(engine()); }
+void Canvas::onEnable() { UiSystem::of(engine()).track(*this); }
+
+void Canvas::onDisable() {
+  if (UiSystem* ui = UiSystem::find(engine())) ui->untrack(*this);
+}
 
 }  // namespace engine

@@ -2,7 +2,9 @@
 
 #include "engine/GameObject.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/Engine.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -25,6 +27,12 @@ void ContentSizeFitter::fit() {
   const Vec2 span = Vec2(outer->local.width, outer->local.height) * (rt->anchorMax - rt->anchorMin);
   if (horizontalFit == FitMode::PreferredSize) rt->sizeDelta.x = preferred.x - span.x;
   if (verticalFit == FitMode::PreferredSize) rt->sizeDelta.y = preferred.y - span.y;
+}
+
+void ContentSizeFitter::onEnable() { UiSystem::of(engine()).track(*this); }
+
+void ContentSizeFitter::onDisable() {
+  if (UiSystem* ui = UiSystem::find(engine())) ui->untrack(*this);
 }
 
 }  // namespace engine

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "engine/GameObject.h"
+#include "engine/Engine.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -79,6 +81,12 @@ void LayoutGroup::layoutLine(int axis, float spacing, bool stretch) {
     place(*child, topLeft, size);
     along += size[axis] + spacing;
   }
+}
+
+void LayoutGroup::onEnable() { UiSystem::of(engine()).track(*this); }
+
+void LayoutGroup::onDisable() {
+  if (UiSystem* ui = UiSystem::find(engine())) ui->untrack(*this);
 }
 
 }  // namespace engine

@@ -110,8 +110,9 @@ std::vector<UiDrawItem> UiSystem::drawOrder() const {
 
 std::vector<WorldCanvasDraw> UiSystem::worldCanvases() const {
   std::vector<WorldCanvasDraw> out;
-  for (Canvas* canvas : engine_.findObjectsOfType<Canvas>()) {
-    if (!isDrawnRoot(*canvas) || !canvas->isWorldSpace()) continue;
+  for (const Ref<Canvas>& ref : canvases_) {
+    Canvas* canvas = ref.get();
+    if (!canvas || canvas->renderMode != CanvasRenderMode::WorldSpace || !isDrawnRoot(*canvas)) continue;
     WorldCanvasDraw draw{canvas, canvas->transform().localToWorldMatrix(), {}};
     collectGraphics(canvas->gameObject(), 0, draw.items,
                     [](const GameObject& o) { return RectTransform::canvasRectOf(o); });
@@ -392,9 +393,22 @@ void UiSystem::readMouse() {
 
 // ---- after the late per-frame callbacks -----------------------------------------------------
 
+void UiSystem::track(Component& component) {
+  if (auto* canvas = dynamic_cast<Canvas*>(&component)) canvases_.emplace_back(canvas);
+  else layouts_.emplace_back(&component);
+}
+
+void UiSystem::untrack(Component& component) {
+  std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return !c || c.get() == &component; });
+  std::erase_if(layouts_, [&](const Ref<Component>& c) { return !c || c.get() == &component; });
+}
+
 void UiSystem::lateFrame() {
-  for (Canvas* canvas : engine_.findObjectsOfType<Canvas>())
-    if (canvas->isActiveAndEnabled()) engine_.safeCall(*canvas, [&] { canvas->placeInWorld(); });
+  const std::vector<Ref<Canvas>> canvases = canvases_;  // a placement's callbacks may enable others
+  for (const Ref<Canvas>& ref : canvases)
+    if (Canvas* canvas = ref.get(); canvas && canvas->renderMode == CanvasRenderMode::WorldSpace &&
+                                    canvas->isActiveAndEnabled())
+      engine_.safeCall(*canvas, [&] { canvas->placeInWorld(); });
   layout();
 }
 
@@ -411,9 +425,10 @@ int depthOf(const GameObject& o) {
 // Deepest first, so that a child's size is fitted before its parent's group places it. Twice:
 // a group that stretches its children changes their sizes, which their own groups then use.
 void UiSystem::layout() {
+  if (layouts_.empty()) return;
   std::vector<GameObject*> laidOut;
-  for (Component* c : engine_.findObjectsOfType<LayoutGroup>()) laidOut.push_back(&c->gameObject());
-  for (Component* c : engine_.findObjectsOfType<ContentSizeFitter>()) laidOut.push_back(&c->gameObject());
+  for (const Ref<Component>& c : layouts_)
+    if (c && c->isActiveAndEnabled() && !c->isDestroyPending()) laidOut.push_back(&c->gameObject());
   std::sort(laidOut.begin(), laidOut.end());
   laidOut.erase(std::unique(laidOut.begin(), laidOut.end()), laidOut.end());
   std::vector<std::pair<int, GameObject*>> order;

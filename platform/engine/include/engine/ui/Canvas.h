@@ -63,6 +63,7 @@ class Canvas : public Behaviour {
   int effectiveSortOrder() const;
 
   void onEnable() override;
+  void onDisable() override;
 };
 
 }  // namespace engine

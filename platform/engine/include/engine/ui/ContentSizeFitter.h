@@ -18,6 +18,8 @@ class ContentSizeFitter : public Behaviour {
   static void reflect(TypeBuilder<ContentSizeFitter>& t);
 
   void fit();
+  void onEnable() override;
+  void onDisable() override;
 };
 
 }  // namespace engine

@@ -44,6 +44,9 @@ class LayoutGroup : public Behaviour {
   // The children that are laid out.
   std::vector<RectTransform*> laidOutChildren() const;
 
+  void onEnable() override;
+  void onDisable() override;
+
  protected:
   LayoutGroup() = default;
   // The inner rectangle's size (the element's size less the padding), never negative.

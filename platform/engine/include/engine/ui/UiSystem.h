@@ -110,6 +110,10 @@ class UiSystem {
   void lateFrame();
   // Lays out every active layout group and content size fitter now, children's before parents'.
   void layout();
+  // Canvases, layout groups and content size fitters tell the service while they are enabled, so
+  // that its late step need not search the scene.
+  void track(Component& component);
+  void untrack(Component& component);
 
  private:
   struct Pointer {
@@ -133,6 +137,8 @@ class UiSystem {
   void readKeyboard();
 
   Engine& engine_;
+  std::vector<Ref<Canvas>> canvases_;      // enabled, in the order they were enabled
+  std::vector<Ref<Component>> layouts_;    // enabled layout groups and fitters
   std::map<int, Pointer> pointers_;
   Ref<InputField> focused_;
   bool mouseSeen_ = false;  // the mouse counts once it has moved or pressed
