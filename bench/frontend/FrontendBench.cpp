@@ -1,14 +1,20 @@
 // Whole frames as a player gets them: the engine's frame, the scene turned into a draw list, the
 // picture drawn and shown, at 1280×720 (under Xvfb with Mesa's software renderer when there is no
-// display). Reports the median and 99th-percentile frame time and the resident memory.
+// display). Reports the median and 99th-percentile frame time, the render scale automatic resolution
+// settled on and the resident memory. Each scene runs at every quality preset and once with the
+// preset chosen as on a first start (settings file removed, first frames measured). The first 30
+// frames (uploads, the measurement, the scale finding its level) are played but not counted.
 //
-//   frontend_bench [--benchmark_filter=Sandbox]     scene names: every scene under content/scenes
+//   frontend_bench [--benchmark_filter=Gameplay]     scene names: every scene under content/scenes
+//   taskset -c 0,1 frontend_bench ...                two cores
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "QualityControl.h"
 #include "SceneDrawer.h"
 #include "engine/Engine.h"
 #include "render/FrameStats.h"
@@ -19,6 +25,8 @@
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
+constexpr int kWarmUpFrames = 30;
+constexpr const char* kDataDir = "/tmp/torvane-bench-data";
 
 double residentMegabytes() {
   std::ifstream status("/proc/self/status");
@@ -32,56 +40,72 @@ struct Frontend {
     render::WindowSettings ws;
     ws.width = kWidth;
     ws.height = kHeight;
-    ws.hidden = true;
+    ws.hidden = false;  // shown, as the game's window is, so frames go straight into it
     ws.vsync = false;
     return ws;
   }()};
   render::Renderer renderer{[] {
     render::RendererSettings rs;
     rs.contentDir = TORVANE_CONTENT_DIR;
+    rs.drawToWindow = true;
     return rs;
   }()};
 };
 
-void BM_Frame(benchmark::State& state, std::string scene) {
+// `quality` is a preset's name, or "Auto" for the choice a first start makes.
+void BM_Frame(benchmark::State& state, std::string scene, std::string quality) {
   const auto display = render::ensureDisplay();
   if (!display.available) {
     state.SkipWithError(("no display: " + display.message).c_str());
     return;
   }
   static Frontend frontend;
+  std::filesystem::create_directories(kDataDir);
+  std::filesystem::remove(std::string(kDataDir) + "/settings.json");
   engine::EngineOptions eo;
   eo.contentDir = TORVANE_CONTENT_DIR;
-  eo.dataDir = "/tmp/torvane-bench-data";
+  eo.dataDir = kDataDir;
   engine::Engine engine(eo);
+  if (auto level = engine::qualityFromName(quality)) engine::GraphicsQuality::of(engine).setLevel(*level);
   if (!engine.loadSceneNow(scene)) {
     state.SkipWithError("scene refused");
     return;
   }
   torvane::SceneDrawer drawer;
+  torvane::QualityControl control(engine, true);
   render::DrawList list;
   render::FrameTimeStats times(100000);
-  for (auto _ : state) {
+  auto frame = [&] {
     const auto start = std::chrono::steady_clock::now();
     engine.tick(1.0 / 60);
     drawer.fill(engine, list, kWidth, kHeight);
+    control.apply(frontend.renderer.settings());
     frontend.renderer.render(list, kWidth, kHeight);
     frontend.renderer.present(kWidth, kHeight);
     frontend.window.swapBuffers();
-    times.add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-  }
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    control.frameDone(ms);
+    return ms;
+  };
+  for (int i = 0; i < kWarmUpFrames; ++i) frame();
+  for (auto _ : state) times.add(frame());
   state.counters["median_ms"] = times.median();
   state.counters["p99_ms"] = times.percentile(99);
+  state.counters["render_scale"] = control.renderScale();
+  state.counters["quality"] = static_cast<double>(engine::GraphicsQuality::of(engine).level());
   state.counters["resident_MB"] = residentMegabytes();
 }
 
 const bool registered = [] {
   engine::EngineOptions eo;
   eo.contentDir = TORVANE_CONTENT_DIR;
-  eo.dataDir = "/tmp/torvane-bench-data";
+  eo.dataDir = kDataDir;
   engine::Engine probe(eo);
   for (const std::string& scene : probe.sceneNames())
-    benchmark::RegisterBenchmark(("Frame/" + scene).c_str(), BM_Frame, scene)->Iterations(300)->Unit(benchmark::kMillisecond);
+    for (const char* quality : {"Auto", "Low", "Medium", "High"})
+      benchmark::RegisterBenchmark(("Frame/" + scene + "/" + quality).c_str(), BM_Frame, scene, std::string(quality))
+          ->Iterations(300)
+          ->Unit(benchmark::kMillisecond);
   return true;
 }();
 

@@ -15,10 +15,15 @@
 namespace render::detail {
 namespace {
 
+// Every triangle has its own three vertices carrying the face's normal, so the lighting of the flat
+// low-poly look is worked out once per vertex instead of once per pixel.
 struct MeshVertex {
   Vec3 position;
+  Vec3 normal;
   Vec2 uv;
   Color colour;
+  glm::vec4 joints;
+  glm::vec4 weights;
 };
 
 void floatAttribute(GLuint index, GLint components, GLsizei stride, size_t offset) {
@@ -28,6 +33,9 @@ void floatAttribute(GLuint index, GLint components, GLsizei stride, size_t offse
 
 constexpr GLuint kInstanceWorld = 3;   // four vec4 columns: 3..6
 constexpr GLuint kInstanceColour = 7;
+constexpr GLuint kNormal = 8;
+constexpr GLuint kJoints = 9;
+constexpr GLuint kWeights = 10;
 
 gl::Texture uploadRgba(int width, int height, const void* pixels, bool mipmaps) {
   gl::Texture texture = gl::makeTexture();
@@ -46,10 +54,22 @@ gl::Texture uploadRgba(int width, int height, const void* pixels, bool mipmaps) 
 
 GpuMesh::GpuMesh(const MeshData& mesh)
     : vertexArray(gl::makeVertexArray()), vertices(gl::makeBuffer()), indices(gl::makeBuffer()) {
-  std::vector<MeshVertex> packed(mesh.positions.size());
-  for (size_t i = 0; i < packed.size(); ++i) {
-    packed[i] = {mesh.positions[i], i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0),
-                 i < mesh.colours.size() ? mesh.colours[i] : Color{}};
+  const size_t count = mesh.positions.size();
+  skinned = !mesh.joints.empty() && mesh.joints.size() == count && mesh.weights.size() == count;
+  std::vector<MeshVertex> packed;
+  packed.reserve(mesh.indices.size());
+  for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+    const std::uint32_t corner[3] = {mesh.indices[t], mesh.indices[t + 1], mesh.indices[t + 2]};
+    if (corner[0] >= count || corner[1] >= count || corner[2] >= count) continue;
+    const Vec3 a = mesh.positions[corner[0]], b = mesh.positions[corner[1]], c = mesh.positions[corner[2]];
+    const Vec3 cross = glm::cross(b - a, c - a);
+    const float length = glm::length(cross);
+    const Vec3 normal = length > 1e-12f ? cross / length : Vec3(0, 1, 0);
+    for (std::uint32_t i : corner) {
+      packed.push_back({mesh.positions[i], normal, i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0),
+                        i < mesh.colours.size() ? mesh.colours[i] : Color{}, skinned ? mesh.joints[i] : glm::vec4(0),
+                        skinned ? mesh.weights[i] : glm::vec4(1, 0, 0, 0)});
+    }
   }
   glBindVertexArray(vertexArray.id());
   glBindBuffer(GL_ARRAY_BUFFER, vertices.id());
@@ -57,10 +77,15 @@ GpuMesh::GpuMesh(const MeshData& mesh)
   floatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
   floatAttribute(1, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
   floatAttribute(2, 4, sizeof(MeshVertex), offsetof(MeshVertex, colour));
+  floatAttribute(kNormal, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
+  floatAttribute(kJoints, 4, sizeof(MeshVertex), offsetof(MeshVertex, joints));
+  floatAttribute(kWeights, 4, sizeof(MeshVertex), offsetof(MeshVertex, weights));
+  std::vector<std::uint32_t> sequence(packed.size());
+  for (size_t i = 0; i < sequence.size(); ++i) sequence[i] = static_cast<std::uint32_t>(i);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices.id());
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
-               mesh.indices.data(), GL_STATIC_DRAW);
-  indexCount = static_cast<GLsizei>(mesh.indices.size());
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sequence.size() * sizeof(std::uint32_t)),
+               sequence.data(), GL_STATIC_DRAW);
+  indexCount = static_cast<GLsizei>(sequence.size());
   if (!mesh.positions.empty()) {
     Vec3 low = mesh.positions.front(), high = low;
     for (const Vec3& p : mesh.positions) {

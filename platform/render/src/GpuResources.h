@@ -24,8 +24,9 @@ struct GpuMesh {
   gl::Buffer vertices;
   gl::Buffer indices;
   GLsizei indexCount = 0;
-  Vec3 boundsCentre{0};  // a sphere around the mesh, in its own space
+  Vec3 boundsCentre{0};  // a sphere around the mesh, in its own space (its rest pose if skinned)
   float boundsRadius = 0;
+  bool skinned = false;  // has joints and weights: drawn with the instance's joint matrices
 
   explicit GpuMesh(const MeshData& mesh);
   // Points the instance attributes at `instances`, starting `firstInstance` entries in.

@@ -22,18 +22,54 @@ vec3 applyFog(vec3 colour, vec3 worldPosition) {
 }
 )";
 
+// Skinned meshes: each vertex follows up to four joints of the instance, weighted.
+inline constexpr const char* kSkinning = R"(
+layout(location = 9) in vec4 a_joints;
+layout(location = 10) in vec4 a_weights;
+uniform bool u_skinned;
+uniform mat4 u_joints[64];
+mat4 skinMatrix() {
+  if (!u_skinned) return mat4(1.0);
+  return a_weights.x * u_joints[int(a_joints.x)] + a_weights.y * u_joints[int(a_joints.y)] +
+         a_weights.z * u_joints[int(a_joints.z)] + a_weights.w * u_joints[int(a_joints.w)];
+}
+)";
+
+// The light is worked out per vertex from the face normal every vertex carries (so the whole face
+// gets one value: the flat look), and where the vertex falls in the shadow map (exact between
+// vertices, the light's projection being orthographic). Pixels only look the shadow up and fog.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_colour;
 layout(location = 3) in mat4 i_world;
 layout(location = 7) in vec4 i_colour;
+layout(location = 8) in vec3 a_normal;
 uniform mat4 u_viewProjection;
+uniform vec3 u_cameraPosition;
+uniform vec3 u_lightDirection;
+uniform bool u_shadowsOn;
+uniform mat4 u_lightViewProjection;
+uniform float u_shadowTexelWorld;
 out vec3 v_world;
 out vec2 v_uv;
 out vec4 v_colour;
+out vec3 v_shadowCoords;
+flat out float v_facing;
 void main() {
-  vec4 world = i_world * vec4(a_position, 1.0);
+  mat4 model = i_world * skinMatrix();
+  vec4 world = model * vec4(a_position, 1.0);
+  mat3 m = mat3(model);
+  // The cofactor matrix carries normals through any scale; turned to the viewer like a face.
+  vec3 normal = normalize(mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1])) * a_normal);
+  if (dot(normal, u_cameraPosition - world.xyz) < 0.0) normal = -normal;
+  v_facing = max(dot(normal, -u_lightDirection), 0.0);
+  v_shadowCoords = vec3(0.5);
+  if (u_shadowsOn) {
+    // Sampling a little off the surface keeps faces from shadowing themselves.
+    vec4 light = u_lightViewProjection * vec4(world.xyz + normal * u_shadowTexelWorld * 1.5, 1.0);
+    v_shadowCoords = light.xyz / light.w * 0.5 + 0.5;
+  }
   v_world = world.xyz;
   v_uv = a_uv;
   v_colour = a_colour * i_colour;
@@ -45,39 +81,41 @@ inline constexpr const char* kMeshFragment = R"(
 in vec3 v_world;
 in vec2 v_uv;
 in vec4 v_colour;
+in vec3 v_shadowCoords;
+flat in float v_facing;
 uniform sampler2D u_texture;
+uniform bool u_textured;
 uniform sampler2DShadow u_shadowMap;
 uniform bool u_shadowsOn;
-uniform mat4 u_lightViewProjection;
-uniform float u_shadowTexelWorld;
+uniform bool u_shadowSmooth;
+uniform float u_shadowTexelUv;
 uniform float u_shadowStrength;
-uniform vec3 u_lightDirection;
 uniform vec3 u_lightColour;
 uniform vec3 u_ambient;
 out vec4 o_colour;
 
-// The face's own normal, turned towards the viewer: flat shading whatever the mesh or its scale.
-vec3 faceNormal() {
-  vec3 n = normalize(cross(dFdx(v_world), dFdy(v_world)));
-  return dot(n, u_cameraPosition - v_world) < 0.0 ? -n : n;
-}
-
-float sunlight(vec3 normal) {
+float sunlight() {
   if (!u_shadowsOn) return 1.0;
-  // Sampling a little off the surface keeps faces from shadowing themselves.
-  vec4 light = u_lightViewProjection * vec4(v_world + normal * u_shadowTexelWorld * 1.5, 1.0);
-  vec3 coords = light.xyz / light.w * 0.5 + 0.5;
+  vec3 coords = v_shadowCoords;
   if (any(lessThan(coords, vec3(0.0))) || any(greaterThan(coords, vec3(1.0)))) return 1.0;
-  // One tap: the comparison sampler already blends the four nearest texels.
-  float lit = texture(u_shadowMap, vec3(coords.xy, coords.z - 0.0008));
+  // One tap: the comparison sampler blends the four nearest texels (or takes the nearest one when
+  // the map is filtered as hard). Smooth adds three more taps half a texel apart.
+  float depth = coords.z - 0.0008;
+  float lit = texture(u_shadowMap, vec3(coords.xy, depth));
+  if (u_shadowSmooth) {
+    float h = u_shadowTexelUv * 0.5;
+    lit = 0.25 * (texture(u_shadowMap, vec3(coords.xy + vec2(-h, -h), depth)) +
+                  texture(u_shadowMap, vec3(coords.xy + vec2(h, -h), depth)) +
+                  texture(u_shadowMap, vec3(coords.xy + vec2(-h, h), depth)) +
+                  texture(u_shadowMap, vec3(coords.xy + vec2(h, h), depth)));
+  }
   return mix(1.0, lit, u_shadowStrength);
 }
 
 void main() {
-  vec4 albedo = v_colour * texture(u_texture, v_uv);
-  vec3 normal = faceNormal();
-  float facing = max(dot(normal, -u_lightDirection), 0.0);
-  float light = facing > 0.0 ? facing * sunlight(normal) : 0.0;
+  vec4 albedo = v_colour;
+  if (u_textured) albedo *= texture(u_texture, v_uv);
+  float light = v_facing > 0.0 ? v_facing * sunlight() : 0.0;
   vec3 lit = albedo.rgb * (u_ambient + u_lightColour * light);
   o_colour = vec4(applyFog(lit, v_world), albedo.a);
 }
@@ -87,7 +125,7 @@ inline constexpr const char* kShadowVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 3) in mat4 i_world;
 uniform mat4 u_lightViewProjection;
-void main() { gl_Position = u_lightViewProjection * i_world * vec4(a_position, 1.0); }
+void main() { gl_Position = u_lightViewProjection * i_world * skinMatrix() * vec4(a_position, 1.0); }
 )";
 
 inline constexpr const char* kShadowFragment = R"(
@@ -95,38 +133,40 @@ void main() {}
 )";
 
 // A triangle over the whole view, pushed to the far depth so it only fills what geometry left.
+// The view direction is linear across the screen before it is normalised, so it is worked out at
+// the three corners and interpolated.
 inline constexpr const char* kSkyVertex = R"(
-out vec2 v_ndc;
+uniform mat3 u_cameraBasis;  // right, up, forward
+uniform vec2 u_tanHalfFov;
+out vec3 v_direction;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  v_ndc = p;
+  v_direction = u_cameraBasis * vec3(p * u_tanHalfFov, 1.0);
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(
-in vec2 v_ndc;
-uniform mat3 u_cameraBasis;  // right, up, forward
-uniform vec2 u_tanHalfFov;
+in vec3 v_direction;
 uniform vec3 u_zenith;
 uniform vec3 u_horizon;
 uniform vec3 u_ground;
 uniform float u_clouds;
 uniform sampler2D u_cloudNoise;  // tiling fractal noise, baked once
-uniform float u_rotation;        // radians about the vertical axis
+uniform vec2 u_rotation;         // cosine and sine of the turn about the vertical axis
 uniform bool u_sunOn;
 uniform vec3 u_sunDirection;
 uniform vec3 u_sunColour;
 out vec4 o_colour;
 
 void main() {
-  vec3 dir = normalize(u_cameraBasis * vec3(v_ndc * u_tanHalfFov, 1.0));
+  vec3 dir = normalize(v_direction);
   float height = dir.y;
   vec3 colour = height >= 0.0 ? mix(u_horizon, u_zenith, sqrt(height))
                               : mix(u_horizon, u_ground, sqrt(min(-height * 6.0, 1.0)));
   if (u_clouds > 0.0 && height > 0.0) {
-    float c = cos(u_rotation);
-    float s = sin(u_rotation);
+    float c = u_rotation.x;
+    float s = u_rotation.y;
     // Clouds lie on a plane overhead; the small offset keeps the horizon from stretching to infinity.
     vec2 plane = dir.xz / (height + 0.12);
     vec2 turned = vec2(c * plane.x + s * plane.y, -s * plane.x + c * plane.y);
@@ -183,6 +223,23 @@ void main() {
 }
 )";
 
+// The 3D views drawn below full scale, stretched over the frame (filtered).
+inline constexpr const char* kCopyVertex = R"(
+out vec2 v_uv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  v_uv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kCopyFragment = R"(
+in vec2 v_uv;
+uniform sampler2D u_texture;
+out vec4 o_colour;
+void main() { o_colour = vec4(texture(u_texture, v_uv).rgb, 1.0); }
+)";
+
 // UI: pixel positions, top-left origin.
 inline constexpr const char* kUiVertex = R"(
 layout(location = 0) in vec2 a_position;
@@ -202,8 +259,9 @@ inline constexpr const char* kUiFragment = R"(
 in vec2 v_uv;
 in vec4 v_colour;
 uniform sampler2D u_texture;
+uniform bool u_textured;  // plain panels skip the texture
 out vec4 o_colour;
-void main() { o_colour = v_colour * texture(u_texture, v_uv); }
+void main() { o_colour = u_textured ? v_colour * texture(u_texture, v_uv) : v_colour; }
 )";
 
 inline std::string source(std::initializer_list<const char*> parts) {

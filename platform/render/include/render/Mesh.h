@@ -16,6 +16,10 @@ struct MeshData {
   std::vector<Vec2> uvs;        // one per position; v = 0 is the top row of a texture
   std::vector<Color> colours;   // one per position (material colours of a model; white otherwise)
   std::vector<std::uint32_t> indices;  // three per triangle
+  // Skinned meshes: per position, four joint indices (whole numbers, into the instance's joint
+  // matrices) and their weights. Empty for rigid meshes.
+  std::vector<glm::vec4> joints;
+  std::vector<glm::vec4> weights;
 
   size_t triangleCount() const { return indices.size() / 3; }
 };
