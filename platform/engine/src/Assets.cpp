@@ -1,5 +1,7 @@
 #include "engine/Assets.h"
 
+#include "engine/model/GltfLoader.h"
+
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -113,6 +115,8 @@ std::shared_ptr<Asset> AssetStore::loadAny(std::string_view kind, const std::str
     clip->length = number(j, "length", 1, full);
     clip->loop = j.value("loop", false);
     asset = clip;
+  } else if (kind == Model::kKind) {
+    asset = loadGltfFile(full);
   } else {
     throw AssetError("unknown asset kind " + std::string(kind));
   }
