@@ -5,6 +5,7 @@
 #include "engine/scene/Light.h"
 #include "engine/scene/LineRenderer.h"
 #include "engine/scene/MeshRenderer.h"
+#include "engine/scene/ModelRenderer.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/RenderSettings.h"
 #include "engine/ui/Canvas.h"
@@ -126,6 +127,8 @@ void SceneDrawer::world(engine::Engine& engine, render::DrawList& list) {
     m.castsShadows = mesh->castShadows;
     list.meshes.push_back(std::move(m));
   }
+  for (auto* model : engine.findObjectsOfType<engine::ModelRenderer>())
+    if (model->enabled()) models_.draw(*model, list);
   for (auto* line : engine.findObjectsOfType<engine::LineRenderer>()) {
     if (!line->enabled()) continue;
     const auto points = line->worldPositions();

@@ -1,5 +1,6 @@
 #pragma once
 // Turns the engine's scene into the renderer's draw list, once per frame.
+#include "ModelParts.h"
 #include "engine/Engine.h"
 #include "render/DrawList.h"
 
@@ -17,6 +18,8 @@ class SceneDrawer {
   void cameras(engine::Engine& engine, render::DrawList& list);
   void world(engine::Engine& engine, render::DrawList& list);
   void ui(engine::Engine& engine, render::DrawList& list);
+
+  ModelParts models_;
 };
 
 }  // namespace torvane

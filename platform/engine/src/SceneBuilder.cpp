@@ -1,5 +1,7 @@
 #include "engine/SceneBuilder.h"
 
+#include "engine/model/Model.h"
+
 #include <unordered_map>
 
 #include "engine/Engine.h"
@@ -20,6 +22,7 @@ std::shared_ptr<const Asset> resolveAssetField(Engine& engine, std::string_view 
     if (kind == Sprite::kKind) return engine.assets().load<Sprite>(path);
     if (kind == Material::kKind) return engine.assets().load<Material>(path);
     if (kind == AnimationClip::kKind) return engine.assets().load<AnimationClip>(path);
+    if (kind == Model::kKind) return engine.assets().load<Model>(path);
   } catch (const AssetError& e) {
     throw FieldError(e.what());
   }

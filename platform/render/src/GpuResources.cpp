@@ -86,6 +86,9 @@ GpuMesh::GpuMesh(const MeshData& mesh)
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sequence.size() * sizeof(std::uint32_t)),
                sequence.data(), GL_STATIC_DRAW);
   indexCount = static_cast<GLsizei>(sequence.size());
+  if (mesh.texture && mesh.texture->width > 0 && mesh.texture->height > 0 &&
+      mesh.texture->rgba.size() == static_cast<size_t>(mesh.texture->width) * mesh.texture->height * 4)
+    texture = uploadRgba(mesh.texture->width, mesh.texture->height, mesh.texture->rgba.data(), true);
   if (!mesh.positions.empty()) {
     Vec3 low = mesh.positions.front(), high = low;
     for (const Vec3& p : mesh.positions) {
@@ -180,6 +183,24 @@ const GpuMesh* ModelCache::get(const std::string& name) {
     found = models_.emplace(name, mesh ? std::make_unique<GpuMesh>(*mesh) : nullptr).first;
   }
   return found->second.get();
+}
+
+// --- Meshes as data ------------------------------------------------------------------------------
+
+const GpuMesh& DataMeshCache::get(const std::shared_ptr<const MeshData>& data) {
+  auto found = meshes_.find(data.get());
+  if (found == meshes_.end()) found = meshes_.emplace(data.get(), Entry{data, std::make_unique<GpuMesh>(*data)}).first;
+  return *found->second.mesh;
+}
+
+void DataMeshCache::endFrame() {
+  for (auto it = meshes_.begin(); it != meshes_.end();) {
+    if (it->second.data.use_count() == 1) {
+      it = meshes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 }  // namespace render::detail

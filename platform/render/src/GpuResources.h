@@ -27,6 +27,7 @@ struct GpuMesh {
   Vec3 boundsCentre{0};  // a sphere around the mesh, in its own space (its rest pose if skinned)
   float boundsRadius = 0;
   bool skinned = false;  // has joints and weights: drawn with the instance's joint matrices
+  gl::Texture texture;   // the data's own texture, if it came with one
 
   explicit GpuMesh(const MeshData& mesh);
   // Points the instance attributes at `instances`, starting `firstInstance` entries in.
@@ -71,6 +72,21 @@ class ModelCache {
   std::filesystem::path contentDir_;
   Warn warn_;
   std::unordered_map<std::string, std::unique_ptr<GpuMesh>> models_;  // nullptr marks a failed load
+};
+
+// Meshes handed over as data (MeshInstance::data), uploaded on first sight. An upload is dropped once
+// its data has been released by everyone else and a frame went by without it.
+class DataMeshCache {
+ public:
+  const GpuMesh& get(const std::shared_ptr<const MeshData>& data);
+  void endFrame();  // drops the uploads of data nobody else holds any more
+
+ private:
+  struct Entry {
+    std::shared_ptr<const MeshData> data;
+    std::unique_ptr<GpuMesh> mesh;
+  };
+  std::unordered_map<const MeshData*, Entry> meshes_;
 };
 
 }  // namespace render::detail

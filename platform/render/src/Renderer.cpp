@@ -32,6 +32,7 @@ using detail::UiVertex;
 using detail::View;
 
 constexpr int kPrimitiveCount = static_cast<int>(MeshKind::Model);
+constexpr int kMaxJoints = 64;  // the skinning shader's u_joints
 
 std::filesystem::path defaultContentDir() {
   if (const char* fromEnvironment = std::getenv("TORVANE_CONTENT_DIR"); fromEnvironment && *fromEnvironment)
@@ -113,6 +114,8 @@ struct MeshBatch {
   GLuint texture = 0;
   bool mirrored = false;
   bool castsShadows = true;
+  int jointOffset = 0;  // a skinned instance is a batch of its own, with its joint matrices
+  int jointCount = 0;
   size_t first = 0;
   size_t count = 0;
 };
@@ -165,6 +168,8 @@ struct Renderer::Impl {
   std::vector<std::unique_ptr<GpuMesh>> primitives;
   detail::TextureCache textures;
   detail::ModelCache models;
+  detail::DataMeshCache dataMeshes;
+  const std::vector<Mat4>* joints = nullptr;  // this frame's DrawList::joints
   detail::GlyphTextures glyphs;
 
   gl::Buffer instanceBuffer = gl::makeBuffer();
@@ -309,6 +314,7 @@ void Renderer::Impl::setShadowFiltering() {
 // --- Meshes --------------------------------------------------------------------------------------
 
 const GpuMesh& Renderer::Impl::meshFor(const MeshInstance& instance) {
+  if (instance.data) return dataMeshes.get(instance.data);
   if (instance.kind == MeshKind::Model) {
     if (const GpuMesh* model = models.get(instance.model)) return *model;
     return *primitives[static_cast<size_t>(MeshKind::Box)];
@@ -332,9 +338,13 @@ void Renderer::Impl::buildMeshBatches(const std::vector<MeshInstance>& meshes, c
     Vec3 centre;
     float radius = 0;
     detail::worldBounds(instance.world, mesh.boundsCentre, mesh.boundsRadius, centre, radius);
-    if (!frustum.touchesSphere(centre, radius)) continue;
-    keys[i] = {&mesh, textures.get(instance.texture), glm::determinant(glm::mat3(instance.world)) < 0,
-               instance.castsShadows};
+    // A posed skin reaches past its rest pose's bounds (an arm raised, a step taken).
+    if (!frustum.touchesSphere(centre, mesh.skinned ? radius * 1.5f : radius)) continue;
+    const bool skinned = mesh.skinned && instance.jointCount > 0 &&
+                         instance.jointOffset + instance.jointCount <= static_cast<int>(joints->size());
+    keys[i] = {&mesh, mesh.texture ? mesh.texture.id() : textures.get(instance.texture),
+               glm::determinant(glm::mat3(instance.world)) < 0, instance.castsShadows,
+               skinned ? instance.jointOffset : 0, skinned ? instance.jointCount : 0};
     order.push_back(i);
   }
   auto distance = [&](size_t i) { return glm::length(Vec3(meshes[i].world[3]) - view.position); };
@@ -354,7 +364,7 @@ void Renderer::Impl::buildMeshBatches(const std::vector<MeshInstance>& meshes, c
   batches.clear();
   for (size_t i : order) {
     const MeshBatch& key = keys[i];
-    const bool sameAsLast = !transparent && !batches.empty() && batches.back().mesh == key.mesh &&
+    const bool sameAsLast = !transparent && !batches.empty() && key.jointCount == 0 && batches.back().mesh == key.mesh &&
                             batches.back().texture == key.texture && batches.back().mirrored == key.mirrored &&
                             batches.back().castsShadows == key.castsShadows;
     if (!sameAsLast) {
@@ -380,10 +390,17 @@ void Renderer::Impl::drawMeshBatches(bool shadowCastersOnly) {
     // Seen from the front, faces are clockwise on screen (the world and its views are left-handed);
     // a mirroring matrix turns that over.
     glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
+    gl::Program& program = shadowCastersOnly ? shadowProgram : meshProgram;
+    if (batch.jointCount > 0) {
+      program.set("u_skinned", 1);
+      program.set("u_joints", &(*joints)[static_cast<size_t>(batch.jointOffset)],
+                  std::min(batch.jointCount, static_cast<int>(kMaxJoints)));
+    }
     batch.mesh->bindInstances(instanceBuffer.id(), batch.first);
     glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(batch.count));
     draw(GL_TRIANGLES, batch.mesh->indexCount, static_cast<int>(batch.count));
+    if (batch.jointCount > 0) program.set("u_skinned", 0);
   }
 }
 
@@ -745,11 +762,13 @@ void Renderer::render(const DrawList& list, int width, int height) {
   r.stats.sceneWidth = r.views->width;
   r.stats.sceneHeight = r.views->height;
 
+  r.joints = &list.joints;
   r.beginViews(list);
   r.renderView(list, list.camera, false);
   if (list.inset) r.renderView(list, *list.inset, true);
   if (scaledDown) r.scaleUpViews();
   r.drawUi(list.ui);
+  r.dataMeshes.endFrame();
 
   glBindVertexArray(0);
   glDisable(GL_BLEND);

@@ -5,11 +5,19 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace render {
+
+// RGBA pixels of a texture that comes with a mesh (a model's embedded image), top row first.
+struct Pixels {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
+};
 
 struct MeshData {
   std::vector<Vec3> positions;
@@ -20,6 +28,7 @@ struct MeshData {
   // matrices) and their weights. Empty for rigid meshes.
   std::vector<glm::vec4> joints;
   std::vector<glm::vec4> weights;
+  std::shared_ptr<const Pixels> texture;  // optional
 
   size_t triangleCount() const { return indices.size() / 3; }
 };

@@ -1,0 +1,61 @@
+#include "ModelParts.h"
+#include <algorithm>
+
+namespace torvane {
+
+const std::shared_ptr<const render::MeshData>& ModelParts::part(const engine::Model& model,
+                                                                const engine::ModelPrimitive& primitive) {
+  auto found = parts_.find(&primitive);
+  if (found != parts_.end()) return found->second;
+  auto data = std::make_shared<render::MeshData>();
+  const bool skinned = std::any_of(primitive.vertices.begin(), primitive.vertices.end(),
+                                   [](const engine::ModelVertex& v) { return v.weights[0] > 0; });
+  for (const engine::ModelVertex& v : primitive.vertices) {
+    data->positions.push_back(v.position);
+    data->uvs.push_back({v.u, v.v});
+    data->colours.push_back({v.colour.r, v.colour.g, v.colour.b, v.colour.a});
+    if (skinned) {
+      data->joints.push_back({v.joints[0], v.joints[1], v.joints[2], v.joints[3]});
+      data->weights.push_back({v.weights[0], v.weights[1], v.weights[2], v.weights[3]});
+    }
+  }
+  data->indices = primitive.indices;
+  if (primitive.image >= 0) {
+    const engine::ModelImage& image = model.images[static_cast<size_t>(primitive.image)];
+    auto& pixels = images_[&image];
+    if (!pixels) pixels = std::make_shared<render::Pixels>(render::Pixels{image.width, image.height, image.rgba});
+    data->texture = pixels;
+  }
+  return parts_.emplace(&primitive, std::move(data)).first->second;
+}
+
+void ModelParts::draw(engine::ModelRenderer& renderer, render::DrawList& list) {
+  if (!renderer.model) return;
+  const engine::Model& model = *renderer.model;
+  held_.emplace(&model, renderer.model);
+  renderer.evaluate();
+  const engine::Mat4 world = renderer.transform().localToWorldMatrix();
+  const std::vector<engine::Mat4>& nodes = renderer.nodeTransforms();
+  const engine::Color tint = renderer.color;
+  for (size_t n = 0; n < model.nodes.size(); ++n) {
+    const engine::ModelNode& node = model.nodes[n];
+    if (node.mesh < 0) continue;
+    const std::vector<engine::Mat4>& joints = renderer.jointMatrices(node.skin);
+    const int offset = static_cast<int>(list.joints.size());
+    list.joints.insert(list.joints.end(), joints.begin(), joints.end());
+    for (const engine::ModelPrimitive& primitive : model.meshes[static_cast<size_t>(node.mesh)].primitives) {
+      render::MeshInstance m;
+      m.kind = render::MeshKind::Model;
+      m.data = part(model, primitive);
+      // A skinned mesh is placed by its joints (the node's own transform does not apply).
+      m.world = joints.empty() ? world * nodes[n] : world;
+      m.jointOffset = offset;
+      m.jointCount = static_cast<int>(joints.size());
+      m.colour = {tint.r, tint.g, tint.b, primitive.transparent ? std::min(tint.a, 0.99f) : tint.a};
+      m.castsShadows = renderer.castShadows;
+      list.meshes.push_back(std::move(m));
+    }
+  }
+}
+
+}  // namespace torvane

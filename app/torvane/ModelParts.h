@@ -1,0 +1,28 @@
+#pragma once
+// The renderer's mesh data for the parts of glTF models: one MeshData per primitive (its vertex
+// colours, joints and weights, its texture), made once and shared by every copy of the model.
+#include <memory>
+#include <unordered_map>
+
+#include "engine/model/Model.h"
+#include "engine/scene/ModelRenderer.h"
+#include "render/DrawList.h"
+#include "render/Mesh.h"
+
+namespace torvane {
+
+class ModelParts {
+ public:
+  // Appends the meshes of `renderer`'s posed model to the list (rigid parts at their nodes, skinned
+  // parts with their joint matrices).
+  void draw(engine::ModelRenderer& renderer, render::DrawList& list);
+
+ private:
+  const std::shared_ptr<const render::MeshData>& part(const engine::Model& model, const engine::ModelPrimitive& primitive);
+
+  std::unordered_map<const engine::ModelPrimitive*, std::shared_ptr<const render::MeshData>> parts_;
+  std::unordered_map<const engine::ModelImage*, std::shared_ptr<const render::Pixels>> images_;
+  std::unordered_map<const engine::Model*, std::shared_ptr<const engine::Model>> held_;  // keeps keys valid
+};
+
+}  // namespace torvane
