@@ -361,12 +361,15 @@ def make_goat():
 # ---- first-person weapons ----------------------------------------------------------------------
 
 def hands(node, right_grip, left_grip=None, left_turn=0):
-    """Gloved hands and sleeves holding the weapon, so they kick and reload with it."""
-    node.parts.append(box("black", (0.07, 0.09, 0.11), right_grip))
-    node.parts.append(box("tactical", (0.09, 0.09, 0.32), add(right_grip, (-0.02, -0.04, -0.2)), rotation=euler(x=12, y=-8)))
+    """Hands in fingerless gloves and rolled sleeves holding the weapon, so they kick and reload with it."""
+    def hand(at, turn):
+        node.parts.append(box("skin_light", (0.055, 0.07, 0.085), at, rotation=euler(z=turn)))
+        node.parts.append(box("tactical", (0.06, 0.035, 0.06), add(at, (0, 0.02, -0.015)), rotation=euler(z=turn)))
+        node.parts.append(box("skin_light", (0.05, 0.05, 0.14), add(at, (0.005, -0.025, -0.1)), rotation=euler(x=14)))
+        node.parts.append(box("olive", (0.075, 0.075, 0.2), add(at, (0.01, -0.05, -0.26)), rotation=euler(x=14)))
+    hand(right_grip, 0)
     if left_grip:
-        node.parts.append(box("black", (0.08, 0.08, 0.11), left_grip, rotation=euler(z=left_turn)))
-        node.parts.append(box("tactical", (0.09, 0.09, 0.34), add(left_grip, (0.08, -0.06, -0.2)), rotation=euler(x=10, y=25)))
+        hand(left_grip, left_turn)
 
 
 def flash(node, at, size):
@@ -418,7 +421,7 @@ def gun(body_parts, muzzle_at, flash_size, kick, kick_back, right_grip, left_gri
 def make_pistol():
     return gun([box("gunmetal", (0.035, 0.035, 0.2), (0, 0.05, 0.06)), box("black", (0.033, 0.11, 0.05), (0, -0.01, -0.01), rotation=euler(x=-12)),
                 box("steel", (0.01, 0.012, 0.012), (0, 0.073, 0.15)), box("black", (0.02, 0.02, 0.05), (0, 0.015, 0.04))],
-               (0, 0.05, 0.17), 0.06, 9, 0.035, (0, -0.02, -0.03), (0.02, -0.05, 0.0),
+               (0, 0.05, 0.17), 0.06, 9, 0.035, (0, -0.02, -0.03), (0.045, -0.03, 0.0),
                box("gunmetal", (0.025, 0.06, 0.035), (0, -0.06, -0.02), rotation=euler(x=-12)), 1.2)
 
 
@@ -467,6 +470,21 @@ def make_knife():
     pose(slash, {("Weapon", "rotation"): [r(), r(y=35, z=-20), r(y=-40, z=25, x=-10), r()],
                  ("Weapon", "translation"): [(0, 0, 0), (0.08, 0.02, -0.02), (-0.1, -0.02, 0.12), (0, 0, 0)]}, [0, 0.1, 0.22, 0.45])
     b.build(root, clips=[c for c in clips if c.name != "Fire"] + [slash])
+    return b
+
+
+def make_fists():
+    root = Node("Root")
+    w = root.child("Weapon")
+    flash(w, (0, 0, 0.2), 0.001)
+    hands(w, (0.02, -0.02, 0.0), (0.2, -0.04, -0.04))
+    r = lambda **k: euler(**k)  # noqa: E731
+    clips = weapon_clips(0, 0, 0.8, False)
+    punch = Clip("Fire")
+    pose(punch, {("Weapon", "translation"): [(0, 0, 0), (0.02, 0.02, 0.18), (0, 0, 0)],
+                 ("Weapon", "rotation"): [r(), r(y=-10), r()]}, [0, 0.12, 0.35])
+    b = Builder(PALETTE)
+    b.build(root, clips=[c for c in clips if c.name != "Fire"] + [punch])
     return b
 
 
@@ -712,6 +730,7 @@ MODELS = {
     "characters/player": lambda: make_person("player"),
     "animals/dog": make_dog,
     "animals/goat": make_goat,
+    "weapons/fists": make_fists,
     "weapons/knife": make_knife,
     "weapons/pistol": make_pistol,
     "weapons/assault_rifle": make_rifle,

@@ -43,6 +43,7 @@ void ModelRenderer::reflect(TypeBuilder<ModelRenderer>& t) {
       .field("color", &ModelRenderer::color)
       .field("castShadows", &ModelRenderer::castShadows)
       .field("clip", &ModelRenderer::clip)
+      .field("loop", &ModelRenderer::loop)
       .field("speed", &ModelRenderer::speed)
       .field("blendParameter", &ModelRenderer::blendParameter);
   t.op("Play", &ModelRenderer::Play);
@@ -60,6 +61,10 @@ void ModelRenderer::onEnable() {
 }
 
 void ModelRenderer::update() {
+  if (clip != lastClip_ && oneShot_.empty()) {
+    lastClip_ = clip;
+    if (!loop) clipTime_ = 0;  // a held clip (a death) plays from its start
+  }
   clipTime_ += engine().deltaTime() * speed;
   if (oneShot_.empty() || !model) return;
   const int index = model->findClip(oneShot_);
@@ -127,9 +132,10 @@ void ModelRenderer::evaluate() {
   } else {
     const int index = model->findClip(playing());
     const float duration = index >= 0 ? model->clips[static_cast<size_t>(index)].duration : 0;
-    const float seconds = duration > 0 ? (oneShot_.empty() ? static_cast<float>(std::fmod(clipTime_, static_cast<double>(duration)))
-                                                           : std::min(static_cast<float>(clipTime_), duration))
-                                       : 0.0f;
+    const bool wraps = oneShot_.empty() && loop;
+    const float seconds = duration <= 0 ? 0.0f
+                          : wraps       ? static_cast<float>(std::fmod(clipTime_, static_cast<double>(duration)))
+                                        : std::min(static_cast<float>(clipTime_), duration);
     poseClip(index, seconds, pose_);
   }
   modelTransforms(*model, pose_, transforms_);

@@ -38,7 +38,8 @@ class ModelRenderer : public Behaviour {
   std::shared_ptr<const Model> model;
   Color color{1, 1, 1, 1};  // multiplies the model's own colours
   bool castShadows = true;
-  std::string clip;           // looped without an animator; empty: the rest pose
+  std::string clip;           // played without an animator; empty: the rest pose
+  bool loop = true;           // false holds the clip's last pose (a death)
   float speed = 1;            // of the clip and one-shots
   std::string blendParameter = "movementX";
 
@@ -69,6 +70,7 @@ class ModelRenderer : public Behaviour {
   void poseClip(int clipIndex, float seconds, Pose& out) const;
 
   std::string oneShot_;
+  std::string lastClip_;
   double clipTime_ = 0;
   std::uint64_t evaluatedFrame_ = ~std::uint64_t{0};
   const Model* evaluatedModel_ = nullptr;
