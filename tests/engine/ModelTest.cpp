@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "engine/Assets.h"
+#include "engine/Engine.h"
+#include "engine/anim/Animator.h"
+#include "engine/scene/ModelRenderer.h"
 #include "engine/model/GltfLoader.h"
 #include "engine/model/Pose.h"
 
@@ -195,6 +198,73 @@ TEST(GltfModel, DamagedFilesAreRefusedWithTheFaultNamed) {
   // A binary file cut short.
   const unsigned char cut[] = {'g', 'l', 'T', 'F', 2, 0, 0, 0, 200, 0, 0, 0};
   EXPECT_THROW(engine::loadGltfFromMemory(cut, sizeof cut, "cut.glb"), engine::AssetError);
+}
+
+// The generated soldier played by the animator's state: a state's own clip, the locomotion blend
+// by "movementX", and a held clip without an animator.
+class ModelRendererTest : public ::testing::Test {
+ protected:
+  ModelRendererTest() : game(engine::EngineOptions{TORVANE_CONTENT_DIR, dataDir()}) {
+    soldier = game.assets().load<engine::Model>("models/characters/soldier.glb");
+  }
+  static std::string dataDir() { return ::testing::TempDir() + "/torvane-model-test"; }
+
+  // Where a node of the posed model is, in the model's space.
+  Vec3 nodeAt(engine::ModelRenderer& r, const char* node) {
+    r.evaluate();
+    return Vec3(r.nodeTransforms()[static_cast<size_t>(soldier->findNode(node))][3]);
+  }
+  void play(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) game.tick(1.0 / 60);
+  }
+
+  engine::Engine game;
+  std::shared_ptr<const engine::Model> soldier;
+};
+
+TEST_F(ModelRendererTest, TheAnimatorsStateChoosesTheClipAndMovementXBlendsTheLocomotion) {
+  engine::GameObject& o = game.createObject("Soldier");
+  auto* animator = o.addComponent<engine::Animator>();
+  animator->setController(engine::AnimatorController::load(game, "animators/mission/PlayerModel.json"));
+  auto* r = o.addComponent<engine::ModelRenderer>();
+  r->model = soldier;
+  play(0.5);
+  const float standing = nodeAt(*r, "Hips").y;
+  EXPECT_NEAR(standing, 0.95f, 0.03f) << "idle stands";
+  const float handAtRest = nodeAt(*r, "RightHand").z;
+
+  // Engine space is mirrored in X only, so forward is still +Z: the aiming pose holds the hand out.
+  animator->SetFloat("movementX", 5);
+  play(0.2);
+  const float aimed = nodeAt(*r, "RightHand").z;
+  EXPECT_GT(aimed - handAtRest, 0.35f) << "movementX 5 is the action pose";
+  animator->SetFloat("movementX", 3.5f);  // half way from Run (2) to Action (5)
+  play(0.2);
+  const float between = nodeAt(*r, "RightHand").z;
+  EXPECT_GT(between, handAtRest + 0.05f);
+  EXPECT_LT(between, aimed - 0.05f);
+
+  animator->Play("Plant");
+  play(0.5);
+  EXPECT_NEAR(nodeAt(*r, "Hips").y, 0.55f, 0.03f) << "planting kneels";
+}
+
+TEST_F(ModelRendererTest, WithoutAnAnimatorItLoopsItsClipHoldsAHeldOneAndReturnsFromAOneShot) {
+  engine::GameObject& o = game.createObject("Soldier");
+  auto* r = o.addComponent<engine::ModelRenderer>();
+  r->model = soldier;
+  r->clip = "Death";
+  r->loop = false;
+  play(3);
+  EXPECT_LT(nodeAt(*r, "Hips").y, 0.3f) << "down, and stays down";
+  r->clip = "Idle";
+  r->loop = true;
+  r->Play("Victory0");
+  EXPECT_EQ(r->playing(), "Victory0");
+  play(3);
+  EXPECT_EQ(r->playing(), "Idle") << "the one-shot ended";
+  r->Play("NoSuchClip");
+  EXPECT_EQ(r->playing(), "Idle");
 }
 
 }  // namespace
