@@ -722,6 +722,40 @@ def ground_png(kind):
     return png(64, 64, pixel)
 
 
+# ---- height maps -------------------------------------------------------------------------------
+
+def height_png(seed, flat_radius, size=129):
+    """A grey height map: flat (black) within `flat_radius` (0..1 of the half size) of the middle, where
+    a level is played, rising to fractal hills towards the edges."""
+    rnd = random.Random(seed)
+    octaves = [[[rnd.random() for _ in range(17)] for _ in range(17)] for _ in range(3)]
+
+    def noise(x, y):
+        total, weight = 0.0, 0.0
+        for o, grid in enumerate(octaves):
+            period = 4 * (2 ** o)
+            fx, fy = x * period, y * period
+            ix, iy = int(fx) % 16, int(fy) % 16
+            tx, ty = fx - int(fx), fy - int(fy)
+            tx, ty = tx * tx * (3 - 2 * tx), ty * ty * (3 - 2 * ty)
+            a = grid[iy][ix] * (1 - tx) + grid[iy][ix + 1] * tx
+            b = grid[iy + 1][ix] * (1 - tx) + grid[iy + 1][ix + 1] * tx
+            w = 0.5 ** o
+            total += (a * (1 - ty) + b * ty) * w
+            weight += w
+        return total / weight
+
+    def pixel(x, y):
+        u, v = x / (size - 1), y / (size - 1)
+        wobble = (noise(v * 0.7 + 0.3, u * 0.7) - 0.5) * 0.25
+        d = min(1.0, math.hypot(u - 0.5, v - 0.5) * 2 + wobble)  # about 0 in the middle, 1 at the edge
+        rise = max(0.0, (d - flat_radius) / (1 - flat_radius))
+        h = (rise ** 1.3) * (0.25 + 0.75 * noise(u, v))
+        g = int(max(0.0, min(1.0, h)) * 255)
+        return (g, g, g)
+    return png(size, size, pixel)
+
+
 MODELS = {
     "characters/soldier": lambda: make_person("soldier"),
     "characters/civilian": lambda: make_person("civilian"),
@@ -763,6 +797,12 @@ def main(filters):
         with open(path, "wb") as out:
             out.write(make().glb())
         written += 1
+    if not filters or any("terrain" in f for f in filters):
+        folder = os.path.join(ROOT, "terrain")
+        os.makedirs(folder, exist_ok=True)
+        for name, seed, flat in (("range", 5, 0.45), ("hills", 9, 0.3), ("valley", 13, 0.55)):
+            with open(os.path.join(folder, name + ".png"), "wb") as out:
+                out.write(height_png(seed, flat))
     if not filters or any("ground" in f for f in filters):
         folder = os.path.join(ROOT, "textures", "ground")
         os.makedirs(folder, exist_ok=True)

@@ -13,3 +13,23 @@
 #define TINYGLTF_NO_INCLUDE_STB_IMAGE
 #define TINYGLTF_NO_INCLUDE_STB_IMAGE_WRITE
 #include <tiny_gltf.h>
+
+#include "engine/model/ImageFile.h"
+
+namespace engine {
+
+bool readImageFile(const std::string& path, ModelImage& out, std::string& error) {
+  int width = 0, height = 0, channels = 0;
+  stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
+  if (!pixels) {
+    error = std::string("cannot read image '") + path + "': " + stbi_failure_reason();
+    return false;
+  }
+  out.width = width;
+  out.height = height;
+  out.rgba.assign(pixels, pixels + static_cast<size_t>(width) * height * 4);
+  stbi_image_free(pixels);
+  return true;
+}
+
+}  // namespace engine
