@@ -31,16 +31,27 @@ const std::shared_ptr<const render::MeshData>& ModelParts::part(const engine::Mo
 
 void ModelParts::draw(engine::ModelRenderer& renderer, render::DrawList& list) {
   if (!renderer.model) return;
-  const engine::Model& model = *renderer.model;
-  held_.emplace(&model, renderer.model);
   renderer.evaluate();
-  const engine::Mat4 world = renderer.transform().localToWorldMatrix();
-  const std::vector<engine::Mat4>& nodes = renderer.nodeTransforms();
-  const engine::Color tint = renderer.color;
-  for (size_t n = 0; n < model.nodes.size(); ++n) {
+  drawPosed(renderer.model, renderer.transform().localToWorldMatrix(), renderer.nodeTransforms(),
+            [&](int skin) -> const std::vector<engine::Mat4>& { return renderer.jointMatrices(skin); }, renderer.color,
+            renderer.castShadows, list);
+}
+
+void ModelParts::draw(const engine::Terrain& terrain, render::DrawList& list) {
+  static const std::vector<engine::Mat4> rest{engine::Mat4(1)}, none;
+  drawPosed(terrain.model(), terrain.transform().localToWorldMatrix(), rest,
+            [](int) -> const std::vector<engine::Mat4>& { return none; }, {1, 1, 1, 1}, true, list);
+}
+
+void ModelParts::drawPosed(const std::shared_ptr<const engine::Model>& shared, const engine::Mat4& world,
+                           const std::vector<engine::Mat4>& nodes, const JointsOf& jointsOf, engine::Color tint,
+                           bool shadows, render::DrawList& list) {
+  const engine::Model& model = *shared;
+  held_.emplace(&model, shared);
+  for (size_t n = 0; n < model.nodes.size() && n < nodes.size(); ++n) {
     const engine::ModelNode& node = model.nodes[n];
     if (node.mesh < 0) continue;
-    const std::vector<engine::Mat4>& joints = renderer.jointMatrices(node.skin);
+    const std::vector<engine::Mat4>& joints = jointsOf(node.skin);
     const int offset = static_cast<int>(list.joints.size());
     list.joints.insert(list.joints.end(), joints.begin(), joints.end());
     for (const engine::ModelPrimitive& primitive : model.meshes[static_cast<size_t>(node.mesh)].primitives) {
@@ -52,7 +63,7 @@ void ModelParts::draw(engine::ModelRenderer& renderer, render::DrawList& list) {
       m.jointOffset = offset;
       m.jointCount = static_cast<int>(joints.size());
       m.colour = {tint.r, tint.g, tint.b, primitive.transparent ? std::min(tint.a, 0.99f) : tint.a};
-      m.castsShadows = renderer.castShadows;
+      m.castsShadows = shadows;
       list.meshes.push_back(std::move(m));
     }
   }

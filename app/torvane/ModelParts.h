@@ -1,11 +1,14 @@
 #pragma once
 // The renderer's mesh data for the parts of glTF models: one MeshData per primitive (its vertex
 // colours, joints and weights, its texture), made once and shared by every copy of the model.
+#include <functional>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/model/Model.h"
 #include "engine/scene/ModelRenderer.h"
+#include "engine/world/Terrain.h"
 #include "render/DrawList.h"
 #include "render/Mesh.h"
 
@@ -16,8 +19,13 @@ class ModelParts {
   // Appends the meshes of `renderer`'s posed model to the list (rigid parts at their nodes, skinned
   // parts with their joint matrices).
   void draw(engine::ModelRenderer& renderer, render::DrawList& list);
+  void draw(const engine::Terrain& terrain, render::DrawList& list);
 
  private:
+  using JointsOf = std::function<const std::vector<engine::Mat4>&(int skin)>;
+  void drawPosed(const std::shared_ptr<const engine::Model>& model, const engine::Mat4& world,
+                 const std::vector<engine::Mat4>& nodes, const JointsOf& joints, engine::Color tint, bool shadows,
+                 render::DrawList& list);
   const std::shared_ptr<const render::MeshData>& part(const engine::Model& model, const engine::ModelPrimitive& primitive);
 
   std::unordered_map<const engine::ModelPrimitive*, std::shared_ptr<const render::MeshData>> parts_;

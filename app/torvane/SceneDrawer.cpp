@@ -2,6 +2,8 @@
 
 #include "engine/scene/Camera.h"
 #include "engine/scene/Decal.h"
+#include "engine/scene/EffectPool.h"
+#include "engine/scene/EngineServices.h"
 #include "engine/scene/Light.h"
 #include "engine/scene/LineRenderer.h"
 #include "engine/scene/MeshRenderer.h"
@@ -129,6 +131,8 @@ void SceneDrawer::world(engine::Engine& engine, render::DrawList& list) {
   }
   for (auto* model : engine.findObjectsOfType<engine::ModelRenderer>())
     if (model->enabled()) models_.draw(*model, list);
+  for (auto* terrain : engine.findObjectsOfType<engine::Terrain>())
+    if (terrain->enabled()) models_.draw(*terrain, list);
   for (auto* line : engine.findObjectsOfType<engine::LineRenderer>()) {
     if (!line->enabled()) continue;
     const auto points = line->worldPositions();
@@ -148,6 +152,12 @@ void SceneDrawer::world(engine::Engine& engine, render::DrawList& list) {
   }
   for (auto* system : engine.findObjectsOfType<engine::ParticleSystem>())
     for (const auto& p : system->particles()) list.particles.push_back({p.position, p.size, colour(p.color)});
+  if (const auto* effects = engine::EngineServices::find<engine::EffectPool>(engine)) {
+    for (const engine::EffectParticle& p : effects->particles())
+      if (p.alive()) list.particles.push_back({p.position, p.size(), colour(p.colour()), p.additive});
+    for (const engine::Tracer& t : effects->tracers())
+      if (t.alive()) list.lines.push_back({t.from, t.to, t.width, colour(t.colour)});
+  }
 }
 
 void SceneDrawer::ui(engine::Engine& engine, render::DrawList& list) {
