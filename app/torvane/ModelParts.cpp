@@ -3,30 +3,47 @@
 
 namespace torvane {
 
-const std::shared_ptr<const render::MeshData>& ModelParts::part(const engine::Model& model,
-                                                                const engine::ModelPrimitive& primitive) {
-  auto found = parts_.find(&primitive);
+const std::vector<ModelParts::Part>& ModelParts::parts(const engine::Model& model, const engine::ModelMesh& mesh) {
+  auto found = parts_.find(&mesh);
   if (found != parts_.end()) return found->second;
-  auto data = std::make_shared<render::MeshData>();
-  const bool skinned = std::any_of(primitive.vertices.begin(), primitive.vertices.end(),
-                                   [](const engine::ModelVertex& v) { return v.weights[0] > 0; });
-  for (const engine::ModelVertex& v : primitive.vertices) {
-    data->positions.push_back(v.position);
-    data->uvs.push_back({v.u, v.v});
-    data->colours.push_back({v.colour.r, v.colour.g, v.colour.b, v.colour.a});
-    if (skinned) {
-      data->joints.push_back({v.joints[0], v.joints[1], v.joints[2], v.joints[3]});
-      data->weights.push_back({v.weights[0], v.weights[1], v.weights[2], v.weights[3]});
+  std::vector<std::shared_ptr<render::MeshData>> merged;
+  std::vector<std::pair<int, bool>> keys;  // (image, transparent) of each merged part
+  // A mesh is skinned as a whole: a rigid primitive in it follows the first joint.
+  const bool skinned = std::any_of(mesh.primitives.begin(), mesh.primitives.end(), [](const engine::ModelPrimitive& p) {
+    return std::any_of(p.vertices.begin(), p.vertices.end(), [](const engine::ModelVertex& v) { return v.weights[0] > 0; });
+  });
+  for (const engine::ModelPrimitive& primitive : mesh.primitives) {
+    const std::pair<int, bool> key{primitive.image, primitive.transparent};
+    auto at = std::find(keys.begin(), keys.end(), key);
+    if (at == keys.end()) {
+      keys.push_back(key);
+      auto data = std::make_shared<render::MeshData>();
+      if (primitive.image >= 0) {
+        const engine::ModelImage& image = model.images[static_cast<size_t>(primitive.image)];
+        auto& pixels = images_[&image];
+        if (!pixels) pixels = std::make_shared<render::Pixels>(render::Pixels{image.width, image.height, image.rgba});
+        data->texture = pixels;
+      }
+      merged.push_back(data);
+      at = keys.end() - 1;
     }
+    render::MeshData& data = *merged[static_cast<size_t>(at - keys.begin())];
+    const auto base = static_cast<std::uint32_t>(data.positions.size());
+    for (const engine::ModelVertex& v : primitive.vertices) {
+      data.positions.push_back(v.position);
+      data.uvs.push_back({v.u, v.v});
+      data.colours.push_back({v.colour.r, v.colour.g, v.colour.b, v.colour.a});
+      if (!skinned) continue;
+      const bool weighted = v.weights[0] + v.weights[1] + v.weights[2] + v.weights[3] > 0;
+      data.joints.push_back(weighted ? glm::vec4(v.joints[0], v.joints[1], v.joints[2], v.joints[3]) : glm::vec4(0));
+      data.weights.push_back(weighted ? glm::vec4(v.weights[0], v.weights[1], v.weights[2], v.weights[3])
+                                      : glm::vec4(1, 0, 0, 0));
+    }
+    for (std::uint32_t index : primitive.indices) data.indices.push_back(base + index);
   }
-  data->indices = primitive.indices;
-  if (primitive.image >= 0) {
-    const engine::ModelImage& image = model.images[static_cast<size_t>(primitive.image)];
-    auto& pixels = images_[&image];
-    if (!pixels) pixels = std::make_shared<render::Pixels>(render::Pixels{image.width, image.height, image.rgba});
-    data->texture = pixels;
-  }
-  return parts_.emplace(&primitive, std::move(data)).first->second;
+  std::vector<Part> out;
+  for (size_t i = 0; i < merged.size(); ++i) out.push_back({std::move(merged[i]), keys[i].second});
+  return parts_.emplace(&mesh, std::move(out)).first->second;
 }
 
 void ModelParts::draw(engine::ModelRenderer& renderer, render::DrawList& list) {
@@ -40,7 +57,7 @@ void ModelParts::draw(engine::ModelRenderer& renderer, render::DrawList& list) {
 void ModelParts::draw(const engine::Terrain& terrain, render::DrawList& list) {
   static const std::vector<engine::Mat4> rest{engine::Mat4(1)}, none;
   drawPosed(terrain.model(), terrain.transform().localToWorldMatrix(), rest,
-            [](int) -> const std::vector<engine::Mat4>& { return none; }, {1, 1, 1, 1}, true, list);
+            [](int) -> const std::vector<engine::Mat4>& { return none; }, {1, 1, 1, 1}, terrain.castShadows, list);
 }
 
 void ModelParts::drawPosed(const std::shared_ptr<const engine::Model>& shared, const engine::Mat4& world,
@@ -54,15 +71,15 @@ void ModelParts::drawPosed(const std::shared_ptr<const engine::Model>& shared, c
     const std::vector<engine::Mat4>& joints = jointsOf(node.skin);
     const int offset = static_cast<int>(list.joints.size());
     list.joints.insert(list.joints.end(), joints.begin(), joints.end());
-    for (const engine::ModelPrimitive& primitive : model.meshes[static_cast<size_t>(node.mesh)].primitives) {
+    for (const Part& part : parts(model, model.meshes[static_cast<size_t>(node.mesh)])) {
       render::MeshInstance m;
       m.kind = render::MeshKind::Model;
-      m.data = part(model, primitive);
+      m.data = part.data;
       // A skinned mesh is placed by its joints (the node's own transform does not apply).
       m.world = joints.empty() ? world * nodes[n] : world;
       m.jointOffset = offset;
       m.jointCount = static_cast<int>(joints.size());
-      m.colour = {tint.r, tint.g, tint.b, primitive.transparent ? std::min(tint.a, 0.99f) : tint.a};
+      m.colour = {tint.r, tint.g, tint.b, part.transparent ? std::min(tint.a, 0.99f) : tint.a};
       m.castsShadows = shadows;
       list.meshes.push_back(std::move(m));
     }

@@ -1,6 +1,7 @@
 #pragma once
-// The renderer's mesh data for the parts of glTF models: one MeshData per primitive (its vertex
-// colours, joints and weights, its texture), made once and shared by every copy of the model.
+// The renderer's mesh data for the parts of glTF models, made once and shared by every copy of the
+// model: a mesh's primitives that share a texture and blending are merged into one MeshData (their
+// material colours are in the vertex colours already), so a character is one draw, not one a material.
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -26,9 +27,13 @@ class ModelParts {
   void drawPosed(const std::shared_ptr<const engine::Model>& model, const engine::Mat4& world,
                  const std::vector<engine::Mat4>& nodes, const JointsOf& joints, engine::Color tint, bool shadows,
                  render::DrawList& list);
-  const std::shared_ptr<const render::MeshData>& part(const engine::Model& model, const engine::ModelPrimitive& primitive);
+  struct Part {
+    std::shared_ptr<const render::MeshData> data;
+    bool transparent = false;
+  };
+  const std::vector<Part>& parts(const engine::Model& model, const engine::ModelMesh& mesh);
 
-  std::unordered_map<const engine::ModelPrimitive*, std::shared_ptr<const render::MeshData>> parts_;
+  std::unordered_map<const engine::ModelMesh*, std::vector<Part>> parts_;
   std::unordered_map<const engine::ModelImage*, std::shared_ptr<const render::Pixels>> images_;
   std::unordered_map<const engine::Model*, std::shared_ptr<const engine::Model>> held_;  // keeps keys valid
 };

@@ -92,6 +92,8 @@ void BM_Frame(benchmark::State& state, std::string scene, std::string quality) {
   state.counters["median_ms"] = times.median();
   state.counters["p99_ms"] = times.percentile(99);
   state.counters["render_scale"] = control.renderScale();
+  state.counters["draw_calls"] = frontend.renderer.lastFrameStats().drawCalls;
+  state.counters["triangles"] = frontend.renderer.lastFrameStats().triangles;
   state.counters["quality"] = static_cast<double>(engine::GraphicsQuality::of(engine).level());
   state.counters["resident_MB"] = residentMegabytes();
 }

@@ -45,7 +45,7 @@ TEST(GraphicsQuality, TheFirstFramesPickThePresetAndPresetsGetCheaperDownwards) 
     double medianMs;
     QualityLevel expected;
   } cases[] = {{7.6, QualityLevel::High}, {13.3, QualityLevel::High}, {14, QualityLevel::Medium},
-               {33, QualityLevel::Medium}, {37, QualityLevel::Low}};
+               {20.8, QualityLevel::Medium}, {21, QualityLevel::Low}, {37, QualityLevel::Low}};
   enginetest::TempContent content;
   auto e = content.engine();
   auto& quality = GraphicsQuality::of(*e);

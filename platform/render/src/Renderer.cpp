@@ -33,6 +33,8 @@ using detail::View;
 
 constexpr int kPrimitiveCount = static_cast<int>(MeshKind::Model);
 constexpr int kMaxJoints = 64;  // the skinning shader's u_joints
+constexpr float kLargeRadius = 25;    // metres: meshes this big are drawn after the rest
+constexpr float kLargeDepth = 1e5f;
 
 std::filesystem::path defaultContentDir() {
   if (const char* fromEnvironment = std::getenv("TORVANE_CONTENT_DIR"); fromEnvironment && *fromEnvironment)
@@ -100,7 +102,7 @@ gl::Texture makeCloudNoise() {
   glBindTexture(GL_TEXTURE_2D, texture.id());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE, texels.data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -345,6 +347,9 @@ void Renderer::Impl::buildMeshBatches(const std::vector<MeshInstance>& meshes, c
     keys[i] = {&mesh, mesh.texture ? mesh.texture.id() : textures.get(instance.texture),
                glm::determinant(glm::mat3(instance.world)) < 0, instance.castsShadows,
                skinned ? instance.jointOffset : 0, skinned ? instance.jointCount : 0};
+    // Ground, terrain and large buildings cover what is behind little; drawn after the smaller
+    // things in front of them, most of their hidden pixels are never shaded.
+    depths[i] = radius > kLargeRadius ? kLargeDepth : 0;
     order.push_back(i);
   }
   auto distance = [&](size_t i) { return glm::length(Vec3(meshes[i].world[3]) - view.position); };
@@ -352,7 +357,7 @@ void Renderer::Impl::buildMeshBatches(const std::vector<MeshInstance>& meshes, c
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return distance(a) > distance(b); });
   } else {
     // Nearest first within a batch, so hidden fragments fail the depth test before shading.
-    for (size_t i : order) depths[i] = distance(i);
+    for (size_t i : order) depths[i] += distance(i);
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
       const MeshBatch &x = keys[a], &y = keys[b];
       return std::tie(x.mesh, x.texture, x.mirrored, x.castsShadows, depths[a]) <
@@ -374,6 +379,13 @@ void Renderer::Impl::buildMeshBatches(const std::vector<MeshInstance>& meshes, c
     }
     batches.back().count += 1;
     instances.push_back({meshes[i].world, meshes[i].colour});
+  }
+  // Solid batches nearest first (by their nearest instance), so what stands in front fills the
+  // depth buffer before what it hides is shaded: less overdraw. The see-through ones stay far first.
+  if (!transparent) {
+    std::stable_sort(batches.begin(), batches.end(), [&](const MeshBatch& a, const MeshBatch& b) {
+      return depths[order[a.first]] < depths[order[b.first]];
+    });
   }
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer.id());
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)), instances.data(),
@@ -493,6 +505,7 @@ void Renderer::Impl::drawSky(const DrawList& list, const View& view) {
   skyProgram.set("u_rotation", glm::vec2(std::cos(turn), std::sin(turn)));
   skyProgram.set("u_sunOn", list.sky.sunDisc ? 1 : 0);
   skyProgram.set("u_sunDirection", -lightDirection(list.light));
+  skyProgram.set("u_grid", glm::ivec2(shaders::kSkyColumns, shaders::kSkyRows));
   skyProgram.set("u_sunColour", glm::min(lightColour(list.light) * 1.1f + 0.2f, glm::vec3(1.0f)));
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);  // only where the far depth is still clear
@@ -500,8 +513,9 @@ void Renderer::Impl::drawSky(const DrawList& list, const View& view) {
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
   glBindVertexArray(emptyArray.id());
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  draw(GL_TRIANGLES, 3);
+  const GLsizei vertices = shaders::kSkyColumns * shaders::kSkyRows * 6;
+  glDrawArrays(GL_TRIANGLES, 0, vertices);
+  draw(GL_TRIANGLES, vertices);
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);
 }

@@ -133,52 +133,64 @@ void main() {}
 )";
 
 // A triangle over the whole view, pushed to the far depth so it only fills what geometry left.
-// The view direction is linear across the screen before it is normalised, so it is worked out at
-// the three corners and interpolated.
+// The sky is drawn as a grid over the view (kSkyColumns × kSkyRows cells, pushed to the far depth so
+// it only fills what geometry left). Its gradient, where the cloud plane lies and how far the sun is
+// are worked out at the grid's corners; pixels only look the clouds up and mix.
+inline constexpr int kSkyColumns = 32;
+inline constexpr int kSkyRows = 18;
+
 inline constexpr const char* kSkyVertex = R"(
 uniform mat3 u_cameraBasis;  // right, up, forward
 uniform vec2 u_tanHalfFov;
-out vec3 v_direction;
+uniform vec3 u_zenith;
+uniform vec3 u_horizon;
+uniform vec3 u_ground;
+uniform vec2 u_rotation;     // cosine and sine of the turn about the vertical axis
+uniform vec3 u_sunDirection;
+uniform ivec2 u_grid;        // columns, rows
+out vec3 v_colour;
+out vec2 v_cloudUv;
+out float v_cloudFade;
+out float v_sun;
 void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  v_direction = u_cameraBasis * vec3(p * u_tanHalfFov, 1.0);
+  // Six vertices a cell: two triangles.
+  int cell = gl_VertexID / 6;
+  int corner = gl_VertexID % 6;
+  ivec2 offsets[6] = ivec2[6](ivec2(0, 0), ivec2(1, 0), ivec2(1, 1), ivec2(0, 0), ivec2(1, 1), ivec2(0, 1));
+  ivec2 at = ivec2(cell % u_grid.x, cell / u_grid.x) + offsets[corner];
+  vec2 p = vec2(at) / vec2(u_grid) * 2.0 - 1.0;
+  vec3 dir = normalize(u_cameraBasis * vec3(p * u_tanHalfFov, 1.0));
+  float height = dir.y;
+  v_colour = height >= 0.0 ? mix(u_horizon, u_zenith, sqrt(height))
+                           : mix(u_horizon, u_ground, sqrt(min(-height * 6.0, 1.0)));
+  // Clouds lie on a plane overhead; the small offset keeps the horizon from stretching to infinity.
+  vec2 plane = dir.xz / (max(height, 0.0) + 0.12);
+  v_cloudUv = vec2(u_rotation.x * plane.x + u_rotation.y * plane.y, -u_rotation.y * plane.x + u_rotation.x * plane.y) * 0.11;
+  v_cloudFade = smoothstep(0.0, 0.18, height);
+  v_sun = dot(dir, u_sunDirection);
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(
-in vec3 v_direction;
-uniform vec3 u_zenith;
-uniform vec3 u_horizon;
-uniform vec3 u_ground;
+in vec3 v_colour;
+in vec2 v_cloudUv;
+in float v_cloudFade;
+in float v_sun;
 uniform float u_clouds;
 uniform sampler2D u_cloudNoise;  // tiling fractal noise, baked once
-uniform vec2 u_rotation;         // cosine and sine of the turn about the vertical axis
 uniform bool u_sunOn;
-uniform vec3 u_sunDirection;
 uniform vec3 u_sunColour;
 out vec4 o_colour;
 
 void main() {
-  vec3 dir = normalize(v_direction);
-  float height = dir.y;
-  vec3 colour = height >= 0.0 ? mix(u_horizon, u_zenith, sqrt(height))
-                              : mix(u_horizon, u_ground, sqrt(min(-height * 6.0, 1.0)));
-  if (u_clouds > 0.0 && height > 0.0) {
-    float c = u_rotation.x;
-    float s = u_rotation.y;
-    // Clouds lie on a plane overhead; the small offset keeps the horizon from stretching to infinity.
-    vec2 plane = dir.xz / (height + 0.12);
-    vec2 turned = vec2(c * plane.x + s * plane.y, -s * plane.x + c * plane.y);
+  vec3 colour = v_colour;
+  if (u_clouds > 0.0 && v_cloudFade > 0.0) {
     float threshold = 1.0 - u_clouds;
-    float noise = texture(u_cloudNoise, turned * 0.11).r;
-    float cover = smoothstep(threshold, threshold + 0.08, noise) * smoothstep(0.0, 0.18, height);
+    float cover = smoothstep(threshold, threshold + 0.08, texture(u_cloudNoise, v_cloudUv).r) * v_cloudFade;
     colour = mix(colour, vec3(0.96, 0.97, 0.99), cover * 0.9);
   }
-  if (u_sunOn) {
-    float toward = dot(dir, u_sunDirection);
-    colour = mix(colour, u_sunColour, smoothstep(0.9975, 0.9985, toward));
-  }
+  if (u_sunOn) colour = mix(colour, u_sunColour, smoothstep(0.9975, 0.9985, v_sun));
   o_colour = vec4(colour, 1.0);
 }
 )";

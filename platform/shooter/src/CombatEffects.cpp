@@ -121,14 +121,14 @@ void explosionEffect(engine::Engine& engine, Vec3 centre, float radius) {
   fire.jitter = r * 0.15f;
   pool.burst(fire, centre + Vec3(0, 0.4f, 0));
   BurstSpec smoke = fire;
-  smoke.count = 22;
+  smoke.count = 12;
   smoke.speedMin = r * 0.2f;
   smoke.speedMax = r * 0.5f;
   smoke.spreadDegrees = 75;
   smoke.lifeMin = 1.6f;
   smoke.lifeMax = 2.8f;
   smoke.sizeStart = r * 0.3f;
-  smoke.sizeEnd = r * 0.9f;
+  smoke.sizeEnd = r * 0.7f;
   smoke.colourStart = {0.22f, 0.21f, 0.2f, 0.75f};
   smoke.colourEnd = {0.45f, 0.44f, 0.43f, 0};
   smoke.gravity = -1.2f;

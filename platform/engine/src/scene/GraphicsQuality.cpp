@@ -39,7 +39,7 @@ std::optional<QualityLevel> qualityFromName(std::string_view name) {
 
 QualityPreset GraphicsQuality::presetOf(QualityLevel level) {
   switch (level) {
-    case QualityLevel::Low: return {512, ShadowFilter::Hard, 30, 0.6f, 0.5f, false};
+    case QualityLevel::Low: return {512, ShadowFilter::Hard, 30, 0.6f, 0.4f, false};
     case QualityLevel::Medium: return {1024, ShadowFilter::Soft, 45, 0.85f, 0.5f, true};
     case QualityLevel::High: return {2048, ShadowFilter::Smooth, 60, 1.0f, 0.6f, true};
   }
@@ -84,9 +84,9 @@ void GraphicsQuality::setFixedRenderScale(float scale) {
 }
 
 QualityLevel GraphicsQuality::chooseFromFrameTime(double medianMs) {
-  const QualityLevel level = medianMs <= kFrameBudgetMs * 0.8   ? QualityLevel::High
-                             : medianMs <= kFrameBudgetMs * 2.0 ? QualityLevel::Medium
-                                                                : QualityLevel::Low;
+  const QualityLevel level = medianMs <= kFrameBudgetMs * 0.8    ? QualityLevel::High
+                             : medianMs <= kFrameBudgetMs * 1.25 ? QualityLevel::Medium
+                                                                 : QualityLevel::Low;
   setLevel(level);
   return level;
 }

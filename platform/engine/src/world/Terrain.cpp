@@ -54,7 +54,8 @@ void Terrain::reflect(TypeBuilder<Terrain>& t) {
       .field("steepFrom", &Terrain::steepFrom)
       .field("steepTo", &Terrain::steepTo)
       .field("textureTiles", &Terrain::textureTiles)
-      .field("bakedSize", &Terrain::bakedSize);
+      .field("bakedSize", &Terrain::bakedSize)
+      .field("castShadows", &Terrain::castShadows);
 }
 
 void Terrain::awake() { walkable = true; }

@@ -31,6 +31,9 @@ class Terrain : public Collider {
   float steepTo = 38;              // degrees: and are all steep texture from here
   float textureTiles = 24;         // how often the ground textures repeat across the terrain
   int bakedSize = 512;             // pixels of the blended texture along each side
+  // Hills seldom shadow the ground a level is played on, and in the shadow map the terrain fills
+  // every pixel: off unless asked for. It always receives shadows.
+  bool castShadows = false;
 
   static void reflect(TypeBuilder<Terrain>& t);
 
