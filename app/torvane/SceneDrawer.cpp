@@ -92,6 +92,7 @@ void SceneDrawer::environment(engine::Engine& engine, render::DrawList& list) {
     list.sky.horizon = colour(rs->skyHorizon);
     list.sky.ground = colour(rs->skyGround);
     list.sky.rotationDegrees = rs->skyRotation;
+    list.sky.clouds = rs->skyClouds;
   }
   for (auto* light : engine.findObjectsOfType<engine::Light>()) {
     if (!light->enabled() || light->lightType != engine::LightType::Directional) continue;

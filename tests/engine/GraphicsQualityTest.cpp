@@ -1,5 +1,5 @@
 // The graphics quality: kept in the settings file, chosen from a measured start, stepped by the
-// pause dialog's quality button.
+// pause dialog's quality button; and a level's own environment.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,6 +7,8 @@
 #include "TempContent.h"
 #include "engine/Engine.h"
 #include "engine/scene/GraphicsQuality.h"
+#include "engine/scene/LevelEnvironment.h"
+#include "engine/scene/RenderSettings.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 
@@ -86,4 +88,32 @@ TEST(GraphicsQuality, TheQualityButtonStepsThroughThePresetsAndShowsTheCurrentOn
     EXPECT_EQ(engine::UiSystem::of(*e).click(*e->find("Quality")), "");
     EXPECT_EQ(label->text, text);
   }
+}
+
+// A level's environment holds while the level is on and gives the scene's back when it goes.
+TEST(LevelEnvironment, TheActiveLevelsSkyAndFogAreTheScenesAndTheScenesReturn) {
+  enginetest::TempContent content;
+  content.scene("Levels", R"([
+    {"id": "settings", "name": "RenderSettings", "components": [
+      {"type": "RenderSettings", "fields": {"fog": false, "skyClouds": 0.2, "skyZenith": [0, 0, 1, 1]}}]},
+    {"id": "dusk", "name": "Dusk", "active": false, "components": [
+      {"type": "LevelEnvironment", "fields": {"fog": true, "fogEndDistance": 90, "skyClouds": 0.9,
+                                              "skyZenith": [0.3, 0.1, 0.2, 1]}}]}
+  ])");
+  auto e = content.engine();
+  ASSERT_TRUE(e->loadSceneNow("Levels"));
+  auto& rs = engine::RenderSettings::of(*e);
+  EXPECT_FALSE(rs.fog);
+  const auto levels = e->findObjectsOfType<engine::LevelEnvironment>(true);
+  ASSERT_EQ(levels.size(), 1u);
+  engine::GameObject& dusk = levels[0]->gameObject();
+  dusk.setActive(true);
+  EXPECT_TRUE(rs.fog);
+  EXPECT_FLOAT_EQ(rs.fogEndDistance, 90);
+  EXPECT_FLOAT_EQ(rs.skyClouds, 0.9f);
+  EXPECT_FLOAT_EQ(rs.skyZenith.r, 0.3f);
+  dusk.setActive(false);
+  EXPECT_FALSE(rs.fog);
+  EXPECT_FLOAT_EQ(rs.skyClouds, 0.2f);
+  EXPECT_FLOAT_EQ(rs.skyZenith.b, 1.0f);
 }
