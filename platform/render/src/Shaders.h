@@ -30,8 +30,11 @@ uniform bool u_skinned;
 uniform mat4 u_joints[64];
 mat4 skinMatrix() {
   if (!u_skinned) return mat4(1.0);
-  return a_weights.x * u_joints[int(a_joints.x)] + a_weights.y * u_joints[int(a_joints.y)] +
-         a_weights.z * u_joints[int(a_joints.z)] + a_weights.w * u_joints[int(a_joints.w)];
+  mat4 first = u_joints[int(a_joints.x)];
+  // Low-poly parts mostly follow one joint: one matrix, not four weighted.
+  if (a_weights.x > 0.999) return first;
+  return a_weights.x * first + a_weights.y * u_joints[int(a_joints.y)] + a_weights.z * u_joints[int(a_joints.z)] +
+         a_weights.w * u_joints[int(a_joints.w)];
 }
 )";
 
