@@ -15,7 +15,7 @@
 namespace render::detail {
 namespace {
 
-// Every triangle has its own three vertices carrying the face's normal, so the lighting of the flat
+// Each triangle's first vertex carries the face's normal (flatLayout), so the lighting of the flat
 // low-poly look is worked out once per vertex instead of once per pixel.
 struct MeshVertex {
   Vec3 position;
@@ -58,20 +58,14 @@ GpuMesh::GpuMesh(const MeshData& mesh)
     : vertexArray(gl::makeVertexArray()), vertices(gl::makeBuffer()), indices(gl::makeBuffer()) {
   const size_t count = mesh.positions.size();
   skinned = !mesh.joints.empty() && mesh.joints.size() == count && mesh.weights.size() == count;
+  const FlatLayout layout = flatLayout(mesh);
   std::vector<MeshVertex> packed;
-  packed.reserve(mesh.indices.size());
-  for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
-    const std::uint32_t corner[3] = {mesh.indices[t], mesh.indices[t + 1], mesh.indices[t + 2]};
-    if (corner[0] >= count || corner[1] >= count || corner[2] >= count) continue;
-    const Vec3 a = mesh.positions[corner[0]], b = mesh.positions[corner[1]], c = mesh.positions[corner[2]];
-    const Vec3 cross = glm::cross(b - a, c - a);
-    const float length = glm::length(cross);
-    const Vec3 normal = length > 1e-12f ? cross / length : Vec3(0, 1, 0);
-    for (std::uint32_t i : corner) {
-      packed.push_back({mesh.positions[i], normal, i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0),
-                        i < mesh.colours.size() ? mesh.colours[i] : Color{}, skinned ? mesh.joints[i] : glm::vec4(0),
-                        skinned ? mesh.weights[i] : glm::vec4(1, 0, 0, 0)});
-    }
+  packed.reserve(layout.source.size());
+  for (size_t v = 0; v < layout.source.size(); ++v) {
+    const std::uint32_t i = layout.source[v];
+    packed.push_back({mesh.positions[i], layout.normals[v], i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0),
+                      i < mesh.colours.size() ? mesh.colours[i] : Color{}, skinned ? mesh.joints[i] : glm::vec4(0),
+                      skinned ? mesh.weights[i] : glm::vec4(1, 0, 0, 0)});
   }
   glBindVertexArray(vertexArray.id());
   glBindBuffer(GL_ARRAY_BUFFER, vertices.id());
@@ -82,12 +76,10 @@ GpuMesh::GpuMesh(const MeshData& mesh)
   floatAttribute(kNormal, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
   floatAttribute(kJoints, 4, sizeof(MeshVertex), offsetof(MeshVertex, joints));
   floatAttribute(kWeights, 4, sizeof(MeshVertex), offsetof(MeshVertex, weights));
-  std::vector<std::uint32_t> sequence(packed.size());
-  for (size_t i = 0; i < sequence.size(); ++i) sequence[i] = static_cast<std::uint32_t>(i);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices.id());
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sequence.size() * sizeof(std::uint32_t)),
-               sequence.data(), GL_STATIC_DRAW);
-  indexCount = static_cast<GLsizei>(sequence.size());
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(layout.indices.size() * sizeof(std::uint32_t)),
+               layout.indices.data(), GL_STATIC_DRAW);
+  indexCount = static_cast<GLsizei>(layout.indices.size());
   if (mesh.texture && mesh.texture->width > 0 && mesh.texture->height > 0 &&
       mesh.texture->rgba.size() == static_cast<size_t>(mesh.texture->width) * mesh.texture->height * 4)
     texture = uploadRgba(mesh.texture->width, mesh.texture->height, mesh.texture->rgba.data(), true);

@@ -255,6 +255,7 @@ Renderer::Impl::Impl(RendererSettings s)
   if (!font) throw std::runtime_error("cannot load the UI font " + settings.fontPath.string());
   for (int kind = 0; kind < kPrimitiveCount; ++kind)
     primitives.push_back(std::make_unique<GpuMesh>(makePrimitive(static_cast<MeshKind>(kind))));
+  glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);  // a face is lit by its first vertex (flatLayout)
   setupStreams();
 }
 

@@ -33,6 +33,17 @@ struct MeshData {
   size_t triangleCount() const { return indices.size() / 3; }
 };
 
+// A mesh laid out for flat shading by the first vertex of each triangle (the provoking vertex): every
+// triangle starts at a vertex that starts no other triangle and carries the triangle's face normal,
+// so a face is lit as one whatever its corners share. Vertices are copied only where a triangle finds
+// all three of its corners already taken, which keeps far fewer vertices than one copy a corner.
+struct FlatLayout {
+  std::vector<std::uint32_t> source;   // per vertex: the MeshData vertex it copies
+  std::vector<Vec3> normals;           // per vertex: the face normal of the triangle it starts
+  std::vector<std::uint32_t> indices;  // three per triangle, the provoking vertex first, winding kept
+};
+FlatLayout flatLayout(const MeshData& mesh);
+
 // The low-poly primitive of `kind` (not MeshKind::Model), at the sizes listed with MeshKind.
 MeshData makePrimitive(MeshKind kind);
 
