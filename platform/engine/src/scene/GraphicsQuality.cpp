@@ -40,7 +40,7 @@ std::optional<QualityLevel> qualityFromName(std::string_view name) {
 QualityPreset GraphicsQuality::presetOf(QualityLevel level) {
   switch (level) {
     case QualityLevel::Low: return {512, ShadowFilter::Hard, 30, 0.6f, 0.4f, false};
-    case QualityLevel::Medium: return {1024, ShadowFilter::Soft, 45, 0.85f, 0.5f, true};
+    case QualityLevel::Medium: return {1024, ShadowFilter::Soft, 45, 0.75f, 0.5f, true};
     case QualityLevel::High: return {2048, ShadowFilter::Smooth, 60, 1.0f, 0.6f, true};
   }
   return {};

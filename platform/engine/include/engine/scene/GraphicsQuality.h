@@ -57,8 +57,8 @@ class GraphicsQuality {
 
   // The preset for a machine whose first frames at High took `medianMs` each (whole frames, the
   // window's present included), saved as the player's level. Frame cost falls about with the pixel
-  // count, so a machine up to a quarter over the budget is given Medium (three quarters of the pixels
-  // at most, a smaller shadow map) and a slower one Low.
+  // count, so a machine up to a quarter over the budget is given Medium (at most three quarters of
+  // the width and height, a smaller shadow map) and a slower one Low.
   QualityLevel chooseFromFrameTime(double medianMs);
 
   // Grows on every change, so a front end knows when to set its renderer up again.
