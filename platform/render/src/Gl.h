@@ -74,9 +74,6 @@ class Program {
   void set(const char* uniform, glm::vec4 value) { glUniform4f(location(uniform), value.x, value.y, value.z, value.w); }
   void set(const char* uniform, const glm::mat3& value);
   void set(const char* uniform, const glm::mat4& value);
-  void set(const char* uniform, const glm::mat4* values, int count) {
-    glUniformMatrix4fv(location(uniform), count, GL_FALSE, &values[0][0][0]);
-  }
 
  private:
   Handle<deleteProgram> program_;

@@ -36,6 +36,7 @@ constexpr GLuint kInstanceColour = 7;
 constexpr GLuint kNormal = 8;
 constexpr GLuint kJoints = 9;
 constexpr GLuint kWeights = 10;
+constexpr GLuint kInstanceJointOffset = 11;
 
 gl::Texture uploadRgba(int width, int height, const void* pixels, bool mipmaps) {
   gl::Texture texture = gl::makeTexture();
@@ -96,6 +97,8 @@ GpuMesh::GpuMesh(const MeshData& mesh)
     glEnableVertexAttribArray(kInstanceWorld + i);
     glVertexAttribDivisor(kInstanceWorld + i, 1);
   }
+  glEnableVertexAttribArray(kInstanceJointOffset);
+  glVertexAttribDivisor(kInstanceJointOffset, 1);
   glBindVertexArray(0);
 }
 
@@ -109,6 +112,8 @@ void GpuMesh::bindInstances(GLuint instances, size_t firstInstance) const {
   }
   glVertexAttribPointer(kInstanceColour, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                         reinterpret_cast<const void*>(base + offsetof(InstanceData, colour)));
+  glVertexAttribPointer(kInstanceJointOffset, 1, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                        reinterpret_cast<const void*>(base + offsetof(InstanceData, jointOffset)));
 }
 
 // --- Textures ------------------------------------------------------------------------------------

@@ -13,10 +13,12 @@
 
 namespace render::detail {
 
-// Per-instance data streamed beside a mesh: its world matrix and colour.
+// Per-instance data streamed beside a mesh: its world matrix, colour and, for a skinned mesh, where
+// its joint matrices start in the frame's joint texture (in matrices).
 struct InstanceData {
   glm::mat4 world;
   Color colour;
+  float jointOffset = 0;
 };
 
 struct GpuMesh {

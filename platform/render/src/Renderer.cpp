@@ -32,7 +32,7 @@ using detail::UiVertex;
 using detail::View;
 
 constexpr int kPrimitiveCount = static_cast<int>(MeshKind::Model);
-constexpr int kMaxJoints = 64;  // the skinning shader's u_joints
+constexpr GLint kJointUnit = 2;  // texture units: 0 the mesh's texture, 1 the shadow map, 2 the joints
 constexpr float kLargeRadius = 25;    // metres: meshes this big are drawn after the rest
 constexpr float kLargeDepth = 1e5f;
 
@@ -116,8 +116,8 @@ struct MeshBatch {
   GLuint texture = 0;
   bool mirrored = false;
   bool castsShadows = true;
-  int jointOffset = 0;  // a skinned instance is a batch of its own, with its joint matrices
-  int jointCount = 0;
+  bool skinned = false;  // drawn with each instance's joint matrices
+  float jointOffset = 0;  // per instance: where its joint matrices start
   size_t first = 0;
   size_t count = 0;
 };
@@ -172,6 +172,8 @@ struct Renderer::Impl {
   detail::ModelCache models;
   detail::DataMeshCache dataMeshes;
   const std::vector<Mat4>* joints = nullptr;  // this frame's DrawList::joints
+  gl::Buffer jointBuffer = gl::makeBuffer();   // the same, as the joint texture's storage
+  gl::Texture jointTexture = gl::makeTexture();
   detail::GlyphTextures glyphs;
 
   gl::Buffer instanceBuffer = gl::makeBuffer();
@@ -234,6 +236,7 @@ struct Renderer::Impl {
   void drawUnlit(const DrawList& list, const View& view);
 
   void beginViews(const DrawList& list);
+  void uploadJoints();
   void renderView(const DrawList& list, const Camera& camera, bool clearFirst);
   void scaleUpViews();
   void buildUi(const std::vector<UiItem>& items);
@@ -346,8 +349,8 @@ void Renderer::Impl::buildMeshBatches(const std::vector<MeshInstance>& meshes, c
     const bool skinned = mesh.skinned && instance.jointCount > 0 &&
                          instance.jointOffset + instance.jointCount <= static_cast<int>(joints->size());
     keys[i] = {&mesh, mesh.texture ? mesh.texture.id() : textures.get(instance.texture),
-               glm::determinant(glm::mat3(instance.world)) < 0, instance.castsShadows,
-               skinned ? instance.jointOffset : 0, skinned ? instance.jointCount : 0};
+               glm::determinant(glm::mat3(instance.world)) < 0, instance.castsShadows, skinned,
+               skinned ? static_cast<float>(instance.jointOffset) : 0.0f};
     // Ground, terrain and large buildings cover what is behind little; drawn after the smaller
     // things in front of them, most of their hidden pixels are never shaded.
     depths[i] = radius > kLargeRadius ? kLargeDepth : 0;
@@ -361,8 +364,8 @@ void Renderer::Impl::buildMeshBatches(const std::vector<MeshInstance>& meshes, c
     for (size_t i : order) depths[i] += distance(i);
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
       const MeshBatch &x = keys[a], &y = keys[b];
-      return std::tie(x.mesh, x.texture, x.mirrored, x.castsShadows, depths[a]) <
-             std::tie(y.mesh, y.texture, y.mirrored, y.castsShadows, depths[b]);
+      return std::tie(x.mesh, x.texture, x.mirrored, x.castsShadows, x.skinned, depths[a]) <
+             std::tie(y.mesh, y.texture, y.mirrored, y.castsShadows, y.skinned, depths[b]);
     });
   }
 
@@ -370,16 +373,16 @@ void Renderer::Impl::buildMeshBatches(const std::vector<MeshInstance>& meshes, c
   batches.clear();
   for (size_t i : order) {
     const MeshBatch& key = keys[i];
-    const bool sameAsLast = !transparent && !batches.empty() && key.jointCount == 0 && batches.back().mesh == key.mesh &&
+    const bool sameAsLast = !transparent && !batches.empty() && batches.back().mesh == key.mesh &&
                             batches.back().texture == key.texture && batches.back().mirrored == key.mirrored &&
-                            batches.back().castsShadows == key.castsShadows;
+                            batches.back().castsShadows == key.castsShadows && batches.back().skinned == key.skinned;
     if (!sameAsLast) {
       batches.push_back(key);
       batches.back().first = instances.size();
       batches.back().count = 0;
     }
     batches.back().count += 1;
-    instances.push_back({meshes[i].world, meshes[i].colour});
+    instances.push_back({meshes[i].world, meshes[i].colour, key.jointOffset});
   }
   // Solid batches nearest first (by their nearest instance), so what stands in front fills the
   // depth buffer before what it hides is shaded: less overdraw. The see-through ones stay far first.
@@ -404,16 +407,12 @@ void Renderer::Impl::drawMeshBatches(bool shadowCastersOnly) {
     // a mirroring matrix turns that over.
     glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
     gl::Program& program = shadowCastersOnly ? shadowProgram : meshProgram;
-    if (batch.jointCount > 0) {
-      program.set("u_skinned", 1);
-      program.set("u_joints", &(*joints)[static_cast<size_t>(batch.jointOffset)],
-                  std::min(batch.jointCount, static_cast<int>(kMaxJoints)));
-    }
+    if (batch.skinned) program.set("u_skinned", 1);
     batch.mesh->bindInstances(instanceBuffer.id(), batch.first);
     glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(batch.count));
     draw(GL_TRIANGLES, batch.mesh->indexCount, static_cast<int>(batch.count));
-    if (batch.jointCount > 0) program.set("u_skinned", 0);
+    if (batch.skinned) program.set("u_skinned", 0);
   }
 }
 
@@ -434,6 +433,7 @@ void Renderer::Impl::drawShadowPass(const std::vector<MeshInstance>& meshes, con
   shadowProgram.use();
   shadowProgram.set("u_lightViewProjection", shadow.lightViewProjection);
   shadowProgram.set("u_skinned", 0);
+  shadowProgram.set("u_jointMatrices", kJointUnit);
   buildMeshBatches(meshes, view, false, shadow.lightViewProjection);
   drawMeshBatches(true);
   glDisable(GL_POLYGON_OFFSET_FILL);
@@ -458,6 +458,7 @@ void Renderer::Impl::drawSolidMeshes(const DrawList& list, const View& view, con
   meshProgram.set("u_shadowMap", 1);
   meshProgram.set("u_shadowsOn", shadow ? 1 : 0);
   meshProgram.set("u_skinned", 0);
+  meshProgram.set("u_jointMatrices", kJointUnit);
   meshProgram.set("u_shadowStrength", std::clamp(list.light.shadowStrength, 0.0f, 1.0f));
   if (shadow) {
     meshProgram.set("u_lightViewProjection", shadow->lightViewProjection);
@@ -644,6 +645,18 @@ void Renderer::Impl::renderView(const DrawList& list, const Camera& camera, bool
   drawTransparentMeshes(list, view);
 }
 
+// The frame's joint matrices into the joint texture, bound for the skinning shader.
+void Renderer::Impl::uploadJoints() {
+  if (joints->empty()) return;
+  glBindBuffer(GL_TEXTURE_BUFFER, jointBuffer.id());
+  glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(joints->size() * sizeof(Mat4)), joints->data(), GL_STREAM_DRAW);
+  glActiveTexture(GL_TEXTURE0 + kJointUnit);
+  glBindTexture(GL_TEXTURE_BUFFER, jointTexture.id());
+  glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, jointBuffer.id());
+  glActiveTexture(GL_TEXTURE0);
+  glBindBuffer(GL_TEXTURE_BUFFER, 0);
+}
+
 // Clears the views' target for the frame. Under a gradient sky the colour needs no clearing: the sky
 // fills every pixel that geometry leaves, so only depth is cleared (one full-screen pass fewer).
 void Renderer::Impl::beginViews(const DrawList& list) {
@@ -778,6 +791,7 @@ void Renderer::render(const DrawList& list, int width, int height) {
   r.stats.sceneHeight = r.views->height;
 
   r.joints = &list.joints;
+  r.uploadJoints();
   r.beginViews(list);
   r.renderView(list, list.camera, false);
   if (list.inset) r.renderView(list, *list.inset, true);

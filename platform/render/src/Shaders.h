@@ -22,19 +22,27 @@ vec3 applyFog(vec3 colour, vec3 worldPosition) {
 }
 )";
 
-// Skinned meshes: each vertex follows up to four joints of the instance, weighted.
+// Skinned meshes: each vertex follows up to four joints of its instance, weighted. The frame's joint
+// matrices lie in one texture (four texels a matrix), and each instance says where its own start, so
+// every copy of a skinned mesh is drawn in one instanced call.
 inline constexpr const char* kSkinning = R"(
 layout(location = 9) in vec4 a_joints;
 layout(location = 10) in vec4 a_weights;
+layout(location = 11) in float i_jointOffset;
 uniform bool u_skinned;
-uniform mat4 u_joints[64];
+uniform samplerBuffer u_jointMatrices;
+mat4 joint(float index) {
+  int base = (int(i_jointOffset) + int(index)) * 4;
+  return mat4(texelFetch(u_jointMatrices, base), texelFetch(u_jointMatrices, base + 1),
+              texelFetch(u_jointMatrices, base + 2), texelFetch(u_jointMatrices, base + 3));
+}
 mat4 skinMatrix() {
   if (!u_skinned) return mat4(1.0);
-  mat4 first = u_joints[int(a_joints.x)];
+  mat4 first = joint(a_joints.x);
   // Low-poly parts mostly follow one joint: one matrix, not four weighted.
   if (a_weights.x > 0.999) return first;
-  return a_weights.x * first + a_weights.y * u_joints[int(a_joints.y)] + a_weights.z * u_joints[int(a_joints.z)] +
-         a_weights.w * u_joints[int(a_joints.w)];
+  return a_weights.x * first + a_weights.y * joint(a_joints.y) + a_weights.z * joint(a_joints.z) +
+         a_weights.w * joint(a_joints.w);
 }
 )";
 
