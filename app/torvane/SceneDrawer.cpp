@@ -1,5 +1,7 @@
 #include "SceneDrawer.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/scene/Camera.h"
 #include "engine/scene/Decal.h"
 #include "engine/scene/EffectPool.h"
@@ -21,6 +23,7 @@ namespace torvane {
 namespace {
 
 render::Color colour(engine::Color c) { return {c.r, c.g, c.b, c.a}; }
+render::Rect rectOf(const engine::Rect& r) { return {r.x, r.y, r.width, r.height}; }
 
 render::MeshKind meshKind(engine::MeshShape shape) {
   switch (shape) {
@@ -81,6 +84,7 @@ void SceneDrawer::fill(engine::Engine& engine, render::DrawList& list, int width
   environment(engine, list);
   cameras(engine, list);
   world(engine, list);
+  worldUi(engine, list);
   ui(engine, list);
 }
 
@@ -161,27 +165,49 @@ void SceneDrawer::world(engine::Engine& engine, render::DrawList& list) {
   }
 }
 
+// One graphic as the renderer draws it, at `rect` with its text sized by `textScale`.
+void SceneDrawer::appendGraphic(const engine::Graphic& graphic, const render::Rect& rect, float textScale,
+                                std::optional<render::Rect> clip, std::vector<render::UiItem>& out) {
+  if (const auto* image = dynamic_cast<const engine::Image*>(&graphic)) {
+    render::UiRect r;
+    r.rect = rect;
+    r.colour = colour(image->drawnColor());
+    if (image->sprite) r.texture = image->sprite->path();
+    r.fill = fillOf(*image);
+    r.fillAmount = image->drawnFill();
+    r.fillReversed = !image->fillClockwise;
+    r.clip = clip;
+    out.emplace_back(std::move(r));
+  } else if (const auto* text = dynamic_cast<const engine::Text*>(&graphic)) {
+    render::UiText t;
+    t.rect = rect;
+    t.text = text->richText ? text->text : text->visibleText();
+    t.fontSize = static_cast<float>(text->fontSize) * textScale;
+    t.colour = colour(text->drawnColor());
+    alignmentOf(text->alignment, t.hAlign, t.vAlign);
+    t.lineSpacing = text->lineSpacing;
+    t.clip = clip;
+    out.emplace_back(std::move(t));
+  }
+}
+
 void SceneDrawer::ui(engine::Engine& engine, render::DrawList& list) {
   for (const engine::UiDrawItem& item : engine::UiSystem::of(engine).drawOrder()) {
-    const render::Rect rect{item.screenRect.x, item.screenRect.y, item.screenRect.width, item.screenRect.height};
-    if (const auto* image = dynamic_cast<const engine::Image*>(item.graphic)) {
-      render::UiRect r;
-      r.rect = rect;
-      r.colour = colour(image->drawnColor());
-      if (image->sprite) r.texture = image->sprite->path();
-      r.fill = fillOf(*image);
-      r.fillAmount = image->drawnFill();
-      r.fillReversed = !image->fillClockwise;
-      list.ui.emplace_back(std::move(r));
-    } else if (const auto* text = dynamic_cast<const engine::Text*>(item.graphic)) {
-      render::UiText t;
-      t.rect = rect;
-      t.text = text->richText ? text->text : text->visibleText();
-      t.fontSize = static_cast<float>(text->fontSize) * canvasScaleOf(*text);
-      t.colour = colour(text->drawnColor());
-      alignmentOf(text->alignment, t.hAlign, t.vAlign);
-      t.lineSpacing = text->lineSpacing;
-      list.ui.emplace_back(std::move(t));
+    std::optional<render::Rect> clip;
+    if (item.clip) clip = rectOf(*item.clip);
+    appendGraphic(*item.graphic, rectOf(item.screenRect), canvasScaleOf(*item.graphic), clip, list.ui);
+  }
+}
+
+// World-space canvases: their elements in canvas units turned Y down, the canvas's placement
+// turned over to match.
+void SceneDrawer::worldUi(engine::Engine& engine, render::DrawList& list) {
+  for (const engine::WorldCanvasDraw& canvas : engine::UiSystem::of(engine).worldCanvases()) {
+    render::WorldUi& out = list.worldUi.emplace_back();
+    out.world = canvas.canvasToWorld * glm::scale(render::Mat4(1.0f), render::Vec3(1, -1, 1));
+    for (const engine::UiDrawItem& item : canvas.items) {
+      const engine::Rect& r = item.screenRect;
+      appendGraphic(*item.graphic, {r.x, -(r.y + r.height), r.width, r.height}, 1.0f, std::nullopt, out.items);
     }
   }
 }

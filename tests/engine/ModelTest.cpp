@@ -249,6 +249,29 @@ TEST_F(ModelRendererTest, TheAnimatorsStateChoosesTheClipAndMovementXBlendsTheLo
   EXPECT_NEAR(nodeAt(*r, "Hips").y, 0.55f, 0.03f) << "planting kneels";
 }
 
+TEST_F(ModelRendererTest, ATransitionWithADurationBlendsBothStatesPoses) {
+  engine::GameObject& o = game.createObject("Soldier");
+  auto* animator = o.addComponent<engine::Animator>();
+  animator->setController(engine::AnimatorController::parse(std::string(R"({
+    "parameters": [{"name": "kneel", "type": "trigger"}],
+    "entry": "Idle",
+    "states": [{"name": "Idle", "length": 2.4, "loop": true}, {"name": "Plant", "length": 3.4, "loop": true}],
+    "transitions": [{"from": "Idle", "to": "Plant", "trigger": "kneel", "duration": 1}]
+  })"), "kneel.json"));
+  auto* r = o.addComponent<engine::ModelRenderer>();
+  r->model = soldier;
+  play(0.3);
+  const float standing = nodeAt(*r, "Hips").y;
+  animator->SetTrigger("kneel");
+  play(0.5);
+  const float halfWay = nodeAt(*r, "Hips").y;
+  play(1.0);
+  const float kneeling = nodeAt(*r, "Hips").y;
+  EXPECT_NEAR(kneeling, 0.55f, 0.03f);
+  // Half way through the blend the hips are about half way down (the weight rises linearly).
+  EXPECT_NEAR(halfWay, (standing + kneeling) / 2, 0.06f);
+}
+
 TEST_F(ModelRendererTest, WithoutAnAnimatorItLoopsItsClipHoldsAHeldOneAndReturnsFromAOneShot) {
   engine::GameObject& o = game.createObject("Soldier");
   auto* r = o.addComponent<engine::ModelRenderer>();

@@ -34,7 +34,7 @@ Engine::Engine(EngineOptions options)
       contentDir_(options_.contentDir.empty() ? defaultContentDir() : options_.contentDir),
       random_(options_.seed),
       assets_(contentDir_),
-      templates_(contentDir_ + "/templates") {
+      templates_(contentDir_ + "/templates", contentDir_ + "/styles") {
   log_.setEcho(options_.echoLog);
   if (!options_.dataDir.empty()) app_.setPersistentDataPath(options_.dataDir);
   previous_ = g_current;
@@ -87,7 +87,7 @@ void Engine::tick(double realSeconds) {
   fixedAccumulator_ += deltaTime_;
   runFixedSteps();
   runStarts();
-  stepServices();
+  stepServices(false);
   {
     std::vector<std::function<void()>> work;
     {
@@ -108,14 +108,15 @@ void Engine::tick(double realSeconds) {
     runRoutines();
   }
   runUpdates(true);
+  stepServices(true);
   for (auto& present : presenters_) present();
   endOfFrame();
 }
 
-void Engine::stepServices() {
+void Engine::stepServices(bool late) {
   // By index: a step may create another service.
   for (std::size_t i = 0; i < services_.size(); ++i) {
-    const std::function<void()> step = services_[i].step;
+    const std::function<void()> step = late ? services_[i].lateStep : services_[i].step;
     if (!step) continue;
     try {
       step();

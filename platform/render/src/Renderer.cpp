@@ -164,8 +164,10 @@ struct Renderer::Impl {
                          shaders::source({shaders::kSkyFragment}).c_str()};
   gl::Program unlitProgram{"unlit", shaders::source({shaders::kUnlitVertex}).c_str(),
                            shaders::source({shaders::kFog, shaders::kUnlitFragment}).c_str()};
-  gl::Program uiProgram{"ui", shaders::source({shaders::kUiVertex}).c_str(),
+  gl::Program uiProgram{"ui", shaders::source({shaders::kUiAttributes, shaders::kUiVertex}).c_str(),
                         shaders::source({shaders::kUiFragment}).c_str()};
+  gl::Program worldUiProgram{"world ui", shaders::source({shaders::kUiAttributes, shaders::kWorldUiVertex}).c_str(),
+                             shaders::source({shaders::kUiFragment}).c_str()};
 
   std::vector<std::unique_ptr<GpuMesh>> primitives;
   detail::TextureCache textures;
@@ -242,7 +244,9 @@ struct Renderer::Impl {
   void buildUi(const std::vector<UiItem>& items);
   void addUiVertices(GLuint texture, const std::optional<Rect>& clip, size_t first);
   void applyClip(const std::optional<Rect>& clip) const;
+  void uploadUi();
   void drawUi(const std::vector<UiItem>& items);
+  void drawWorldUi(const DrawList& list, const View& view);
 
   void draw(GLenum mode, GLsizei count, int instances = 1) {
     stats.drawCalls += 1;
@@ -642,6 +646,7 @@ void Renderer::Impl::renderView(const DrawList& list, const Camera& camera, bool
   drawSolidMeshes(list, view, shadow ? &*shadow : nullptr);
   drawSky(list, view);
   drawUnlit(list, view);
+  drawWorldUi(list, view);
   drawTransparentMeshes(list, view);
 }
 
@@ -743,6 +748,14 @@ void Renderer::Impl::buildUi(const std::vector<UiItem>& items) {
   }
 }
 
+void Renderer::Impl::uploadUi() {
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(uiArray.id());
+  glBindBuffer(GL_ARRAY_BUFFER, uiBuffer.id());
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices.size() * sizeof(UiVertex)), uiVertices.data(),
+               GL_STREAM_DRAW);
+}
+
 void Renderer::Impl::drawUi(const std::vector<UiItem>& items) {
   buildUi(items);
   if (uiVertices.empty()) return;
@@ -753,11 +766,7 @@ void Renderer::Impl::drawUi(const std::vector<UiItem>& items) {
   uiProgram.use();
   uiProgram.set("u_screenSize", glm::vec2(output.width, output.height));
   uiProgram.set("u_texture", 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindVertexArray(uiArray.id());
-  glBindBuffer(GL_ARRAY_BUFFER, uiBuffer.id());
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices.size() * sizeof(UiVertex)), uiVertices.data(),
-               GL_STREAM_DRAW);
+  uploadUi();
   for (const UiBatch& batch : uiBatches) {
     applyClip(batch.clip);
     glBindTexture(GL_TEXTURE_2D, batch.texture);
@@ -766,6 +775,34 @@ void Renderer::Impl::drawUi(const std::vector<UiItem>& items) {
     draw(GL_TRIANGLES, static_cast<GLsizei>(batch.count));
   }
   glDisable(GL_SCISSOR_TEST);
+}
+
+// --- World-space UI ------------------------------------------------------------------------------
+
+// Each canvas's items are built like screen UI, in its own units, and drawn through its placement:
+// tested against the scene's depth (walls hide them) but leaving it as it is.
+void Renderer::Impl::drawWorldUi(const DrawList& list, const View& view) {
+  if (list.worldUi.empty()) return;
+  worldUiProgram.use();
+  worldUiProgram.set("u_texture", 0);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  enableBlending(false);
+  for (const WorldUi& canvas : list.worldUi) {
+    buildUi(canvas.items);
+    if (uiVertices.empty()) continue;
+    worldUiProgram.set("u_transform", view.viewProjection * canvas.world);
+    uploadUi();
+    for (const UiBatch& batch : uiBatches) {
+      glBindTexture(GL_TEXTURE_2D, batch.texture);
+      glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first), static_cast<GLsizei>(batch.count));
+      draw(GL_TRIANGLES, static_cast<GLsizei>(batch.count));
+    }
+  }
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
 }
 
 // --- Renderer ------------------------------------------------------------------------------------

@@ -264,10 +264,14 @@ void main() { o_colour = vec4(texture(u_texture, v_uv).rgb, 1.0); }
 )";
 
 // UI: pixel positions, top-left origin.
-inline constexpr const char* kUiVertex = R"(
+// What every UI vertex carries, on the screen and on canvases in the world.
+inline constexpr const char* kUiAttributes = R"(
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_colour;
+)";
+
+inline constexpr const char* kUiVertex = R"(
 uniform vec2 u_screenSize;
 out vec2 v_uv;
 out vec4 v_colour;
@@ -275,6 +279,18 @@ void main() {
   v_uv = a_uv;
   v_colour = a_colour;
   gl_Position = vec4(a_position.x / u_screenSize.x * 2.0 - 1.0, 1.0 - a_position.y / u_screenSize.y * 2.0, 0.0, 1.0);
+}
+)";
+
+// UI items of a canvas in the world: canvas units through the canvas's placement and the view.
+inline constexpr const char* kWorldUiVertex = R"(
+uniform mat4 u_transform;
+out vec2 v_uv;
+out vec4 v_colour;
+void main() {
+  v_uv = a_uv;
+  v_colour = a_colour;
+  gl_Position = u_transform * vec4(a_position, 0.0, 1.0);
 }
 )";
 

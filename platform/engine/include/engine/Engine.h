@@ -3,8 +3,8 @@
 //
 // A frame: sample input → fixed steps (physics-step callbacks, the physics step, trigger and
 // collision callbacks) → first-frame callbacks → per-frame callbacks → due delayed calls and
-// resumed routines → late per-frame callbacks → render → end of frame (deferred destroys, then a
-// pending scene load).
+// resumed routines → late per-frame callbacks → late service steps (UI layout, world-space canvases
+// placed) → render → end of frame (deferred destroys, then a pending scene load).
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -137,7 +137,8 @@ class Engine {
 
   // Per-engine services (audio, UI event handling, physics…): one of each type, made on first use,
   // destroyed with the engine after its objects. A service with `void frame()` is stepped once per
-  // frame at the start of the per-frame phase, in creation order.
+  // frame at the start of the per-frame phase, one with `void lateFrame()` after the late
+  // per-frame callbacks (before the frame is drawn), each in creation order.
   template <class T>
   T& service();
   template <class T>
@@ -259,9 +260,10 @@ class Engine {
     std::type_index type;
     std::shared_ptr<void> instance;
     std::function<void()> step;
+    std::function<void()> lateStep;
   };
   std::vector<ServiceSlot> services_;
-  void stepServices();
+  void stepServices(bool late);
   std::mutex mainThreadMutex_;
   std::vector<std::function<void()>> mainThreadQueue_;
   Engine* previous_ = nullptr;
@@ -288,9 +290,10 @@ T& Engine::service() {
   if (T* existing = findService<T>()) return *existing;
   auto instance = std::make_shared<T>(*this);
   T* raw = instance.get();
-  std::function<void()> step;
+  std::function<void()> step, lateStep;
   if constexpr (requires(T& t) { t.frame(); }) step = [raw] { raw->frame(); };
-  services_.push_back({std::type_index(typeid(T)), std::move(instance), std::move(step)});
+  if constexpr (requires(T& t) { t.lateFrame(); }) lateStep = [raw] { raw->lateFrame(); };
+  services_.push_back({std::type_index(typeid(T)), std::move(instance), std::move(step), std::move(lateStep)});
   return *raw;
 }
 

@@ -29,12 +29,17 @@ float clipSeconds(float normalizedTime, float duration, bool loops) {
 }  // namespace
 
 AnimatorBlend animatorBlend(const Animator& animator, int layer) {
-  // Transitions switch at once today, so only the current state shows (a weight of 0).
-  const AnimatorStateInfo info = animator.currentState(layer);
+  const AnimatorTransitionInfo transition = animator.transitionInfo(layer);
   AnimatorBlend blend;
-  blend.current = stateName(info.name);
-  blend.currentTime = info.normalizedTime;
-  blend.currentLoops = info.loop;
+  blend.current = stateName(transition.from.name);
+  blend.currentTime = transition.from.normalizedTime;
+  blend.currentLoops = transition.from.loop;
+  if (transition.active()) {
+    blend.next = stateName(transition.to.name);
+    blend.nextTime = transition.to.normalizedTime;
+    blend.nextLoops = transition.to.loop;
+    blend.weight = std::clamp(transition.weight, 0.0f, 1.0f);
+  }
   return blend;
 }
 

@@ -162,6 +162,16 @@ struct UiText {
 
 using UiItem = std::variant<UiRect, UiText>;
 
+// A UI canvas standing in the world (a health bar over an enemy). Its items are laid out as on the
+// screen, but in the canvas's own units (origin at its top-left corner, Y down), and `world` puts
+// those units into the world (X right, Y down, Z 0 on the canvas). Drawn in each 3D view after the
+// solid meshes, hidden behind what stands in front of it, unlit and without fog; `clip` does not
+// apply to them.
+struct WorldUi {
+  Mat4 world{1.0f};
+  std::vector<UiItem> items;
+};
+
 // --- The frame -----------------------------------------------------------------------------------
 
 struct DrawList {
@@ -178,7 +188,8 @@ struct DrawList {
   std::vector<Line> lines;
   std::vector<Particle> particles;
   std::vector<Decal> decals;
-  std::vector<UiItem> ui;  // drawn in order, over the 3D views
+  std::vector<WorldUi> worldUi;  // drawn in order, in the 3D views
+  std::vector<UiItem> ui;        // drawn in order, over the 3D views
 
   // Append a UI item in place and hand it back to be filled in.
   UiRect& addRect() { return std::get<UiRect>(ui.emplace_back(std::in_place_type<UiRect>)); }
@@ -191,6 +202,7 @@ struct DrawList {
     lines.clear();
     particles.clear();
     decals.clear();
+    worldUi.clear();
     ui.clear();
   }
 };
