@@ -797,6 +797,7 @@ void Renderer::Impl::drawWorldUi(const DrawList& list, const View& view) {
     uploadUi();
     for (const UiBatch& batch : uiBatches) {
       glBindTexture(GL_TEXTURE_2D, batch.texture);
+      worldUiProgram.set("u_textured", batch.texture != textures.white() ? 1 : 0);
       glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first), static_cast<GLsizei>(batch.count));
       draw(GL_TRIANGLES, static_cast<GLsizei>(batch.count));
     }
