@@ -4,9 +4,12 @@
 
 #include "engine/scene/Camera.h"
 #include "engine/scene/Decal.h"
+#include "engine/scene/EffectPool.h"
+#include "engine/scene/EngineServices.h"
 #include "engine/scene/Light.h"
 #include "engine/scene/LineRenderer.h"
 #include "engine/scene/MeshRenderer.h"
+#include "engine/scene/ModelRenderer.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/RenderSettings.h"
 #include "engine/ui/Canvas.h"
@@ -93,6 +96,7 @@ void SceneDrawer::environment(engine::Engine& engine, render::DrawList& list) {
     list.sky.horizon = colour(rs->skyHorizon);
     list.sky.ground = colour(rs->skyGround);
     list.sky.rotationDegrees = rs->skyRotation;
+    list.sky.clouds = rs->skyClouds;
   }
   for (auto* light : engine.findObjectsOfType<engine::Light>()) {
     if (!light->enabled() || light->lightType != engine::LightType::Directional) continue;
@@ -130,6 +134,10 @@ void SceneDrawer::world(engine::Engine& engine, render::DrawList& list) {
     m.castsShadows = mesh->castShadows;
     list.meshes.push_back(std::move(m));
   }
+  for (auto* model : engine.findObjectsOfType<engine::ModelRenderer>())
+    if (model->enabled()) models_.draw(*model, list);
+  for (auto* terrain : engine.findObjectsOfType<engine::Terrain>())
+    if (terrain->enabled()) models_.draw(*terrain, list);
   for (auto* line : engine.findObjectsOfType<engine::LineRenderer>()) {
     if (!line->enabled()) continue;
     const auto points = line->worldPositions();
@@ -149,6 +157,12 @@ void SceneDrawer::world(engine::Engine& engine, render::DrawList& list) {
   }
   for (auto* system : engine.findObjectsOfType<engine::ParticleSystem>())
     for (const auto& p : system->particles()) list.particles.push_back({p.position, p.size, colour(p.color)});
+  if (const auto* effects = engine::EngineServices::find<engine::EffectPool>(engine)) {
+    for (const engine::EffectParticle& p : effects->particles())
+      if (p.alive()) list.particles.push_back({p.position, p.size(), colour(p.colour()), p.additive});
+    for (const engine::Tracer& t : effects->tracers())
+      if (t.alive()) list.lines.push_back({t.from, t.to, t.width, colour(t.colour)});
+  }
 }
 
 // One graphic as the renderer draws it, at `rect` with its text sized by `textScale`.

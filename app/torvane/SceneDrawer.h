@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "ModelParts.h"
 #include "engine/Engine.h"
 #include "engine/ui/Graphic.h"
 #include "render/DrawList.h"
@@ -24,6 +25,8 @@ class SceneDrawer {
   void worldUi(engine::Engine& engine, render::DrawList& list);
   static void appendGraphic(const engine::Graphic& graphic, const render::Rect& rect, float textScale,
                             std::optional<render::Rect> clip, std::vector<render::UiItem>& out);
+
+  ModelParts models_;
 };
 
 }  // namespace torvane

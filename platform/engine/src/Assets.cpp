@@ -1,6 +1,7 @@
 #include "engine/Assets.h"
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/model/GltfLoader.h"
 
 #include <filesystem>
 #include <fstream>
@@ -109,6 +110,8 @@ std::shared_ptr<Asset> AssetStore::loadAny(std::string_view kind, const std::str
     std::stringstream text;
     text << in.rdbuf();
     asset = AnimationClip::parse(text.str(), "content/" + path);
+  } else if (kind == Model::kKind) {
+    asset = loadGltfFile(full);
   } else {
     throw AssetError("unknown asset kind " + std::string(kind));
   }

@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -74,6 +75,8 @@ struct Camera {
 
 // --- 3D items ------------------------------------------------------------------------------------
 
+struct MeshData;  // render/Mesh.h
+
 // Primitive sizes at identity scale: Box 1×1×1 centred; Sphere diameter 1; Capsule and Cylinder
 // along Y, height 2, diameter 1; Plane 10×10 in XZ facing +Y; Quad 1×1 in XY facing −Z.
 // Model: `model` names a Wavefront OBJ file under <content>/models/ (".obj" may be left off).
@@ -86,6 +89,13 @@ struct MeshInstance {
   Color colour;        // alpha below 1 draws it see-through, after the solid ones
   std::string texture;  // optional; a path under <content>/ or absolute
   bool castsShadows = true;
+  // A mesh handed over as data (a part of a glTF model) instead of `kind`: uploaded once and kept
+  // while the data lives; its own texture, if it has one, replaces `texture`.
+  std::shared_ptr<const MeshData> data;
+  // Skinned data: its vertices follow `jointCount` matrices of DrawList::joints from `jointOffset`
+  // (model space, then `world`).
+  int jointOffset = 0;
+  int jointCount = 0;
 };
 
 // A flat ribbon between two points, turned to face the camera; width in world units. Unlit.
@@ -174,6 +184,7 @@ struct DrawList {
   std::optional<Camera> inset;  // a second view drawn into its viewport over the main one
 
   std::vector<MeshInstance> meshes;
+  std::vector<Mat4> joints;  // the joint matrices of the skinned meshes
   std::vector<Line> lines;
   std::vector<Particle> particles;
   std::vector<Decal> decals;
@@ -187,6 +198,7 @@ struct DrawList {
   // Empties the item lists but keeps their storage, for refilling the same list every frame.
   void clearItems() {
     meshes.clear();
+    joints.clear();
     lines.clear();
     particles.clear();
     decals.clear();
