@@ -106,6 +106,10 @@ bool DeviceInput::feed(const render::Event& e) {
       if (e.fromTouch) return true;  // the finger events carry the touch already
       in.queueMouseMove({e.x, e.y}, {e.dx, -e.dy});
       return true;
+    case render::EventType::MouseWheel:
+      if (e.fromTouch) return true;
+      in.queueScroll({e.dx, e.dy});
+      return true;
     case render::EventType::MouseButtonDown:
     case render::EventType::MouseButtonUp: {
       if (e.fromTouch) return true;

@@ -41,7 +41,7 @@ void Inspector::details(engine::GameObject& object) {
   const engine::Vec3 r = object.transform().eulerAngles();
   ImGui::Text("tag %s   position %.2f %.2f %.2f   rotation %.0f %.0f %.0f", object.tag().c_str(), p.x, p.y, p.z, r.x,
               r.y, r.z);
-  engine::PathWriter writer;
+  engine::PathWriter writer(engine_);
   for (auto& c : object.components()) {
     if (!ImGui::CollapsingHeader(c->type().name.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) continue;
     // The scene's settings first, then the state the component keeps as it runs.

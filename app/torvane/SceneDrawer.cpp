@@ -1,10 +1,15 @@
 #include "SceneDrawer.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/scene/Camera.h"
 #include "engine/scene/Decal.h"
+#include "engine/scene/EffectPool.h"
+#include "engine/scene/EngineServices.h"
 #include "engine/scene/Light.h"
 #include "engine/scene/LineRenderer.h"
 #include "engine/scene/MeshRenderer.h"
+#include "engine/scene/ModelRenderer.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/RenderSettings.h"
 #include "engine/ui/Canvas.h"
@@ -18,6 +23,7 @@ namespace torvane {
 namespace {
 
 render::Color colour(engine::Color c) { return {c.r, c.g, c.b, c.a}; }
+render::Rect rectOf(const engine::Rect& r) { return {r.x, r.y, r.width, r.height}; }
 
 render::MeshKind meshKind(engine::MeshShape shape) {
   switch (shape) {
@@ -78,6 +84,7 @@ void SceneDrawer::fill(engine::Engine& engine, render::DrawList& list, int width
   environment(engine, list);
   cameras(engine, list);
   world(engine, list);
+  worldUi(engine, list);
   ui(engine, list);
 }
 
@@ -89,6 +96,7 @@ void SceneDrawer::environment(engine::Engine& engine, render::DrawList& list) {
     list.sky.horizon = colour(rs->skyHorizon);
     list.sky.ground = colour(rs->skyGround);
     list.sky.rotationDegrees = rs->skyRotation;
+    list.sky.clouds = rs->skyClouds;
   }
   for (auto* light : engine.findObjectsOfType<engine::Light>()) {
     if (!light->enabled() || light->lightType != engine::LightType::Directional) continue;
@@ -126,6 +134,10 @@ void SceneDrawer::world(engine::Engine& engine, render::DrawList& list) {
     m.castsShadows = mesh->castShadows;
     list.meshes.push_back(std::move(m));
   }
+  for (auto* model : engine.findObjectsOfType<engine::ModelRenderer>())
+    if (model->enabled()) models_.draw(*model, list);
+  for (auto* terrain : engine.findObjectsOfType<engine::Terrain>())
+    if (terrain->enabled()) models_.draw(*terrain, list);
   for (auto* line : engine.findObjectsOfType<engine::LineRenderer>()) {
     if (!line->enabled()) continue;
     const auto points = line->worldPositions();
@@ -145,29 +157,57 @@ void SceneDrawer::world(engine::Engine& engine, render::DrawList& list) {
   }
   for (auto* system : engine.findObjectsOfType<engine::ParticleSystem>())
     for (const auto& p : system->particles()) list.particles.push_back({p.position, p.size, colour(p.color)});
+  if (const auto* effects = engine::EngineServices::find<engine::EffectPool>(engine)) {
+    for (const engine::EffectParticle& p : effects->particles())
+      if (p.alive()) list.particles.push_back({p.position, p.size(), colour(p.colour()), p.additive});
+    for (const engine::Tracer& t : effects->tracers())
+      if (t.alive()) list.lines.push_back({t.from, t.to, t.width, colour(t.colour)});
+  }
+}
+
+// One graphic as the renderer draws it, at `rect` with its text sized by `textScale`.
+void SceneDrawer::appendGraphic(const engine::Graphic& graphic, const render::Rect& rect, float textScale,
+                                std::optional<render::Rect> clip, std::vector<render::UiItem>& out) {
+  if (const auto* image = dynamic_cast<const engine::Image*>(&graphic)) {
+    render::UiRect r;
+    r.rect = rect;
+    r.colour = colour(image->drawnColor());
+    if (image->sprite) r.texture = image->sprite->path();
+    r.fill = fillOf(*image);
+    r.fillAmount = image->drawnFill();
+    r.fillReversed = !image->fillClockwise;
+    r.clip = clip;
+    out.emplace_back(std::move(r));
+  } else if (const auto* text = dynamic_cast<const engine::Text*>(&graphic)) {
+    render::UiText t;
+    t.rect = rect;
+    t.text = text->richText ? text->text : text->visibleText();
+    t.fontSize = static_cast<float>(text->fontSize) * textScale;
+    t.colour = colour(text->drawnColor());
+    alignmentOf(text->alignment, t.hAlign, t.vAlign);
+    t.lineSpacing = text->lineSpacing;
+    t.clip = clip;
+    out.emplace_back(std::move(t));
+  }
 }
 
 void SceneDrawer::ui(engine::Engine& engine, render::DrawList& list) {
   for (const engine::UiDrawItem& item : engine::UiSystem::of(engine).drawOrder()) {
-    const render::Rect rect{item.screenRect.x, item.screenRect.y, item.screenRect.width, item.screenRect.height};
-    if (const auto* image = dynamic_cast<const engine::Image*>(item.graphic)) {
-      render::UiRect r;
-      r.rect = rect;
-      r.colour = colour(image->drawnColor());
-      if (image->sprite) r.texture = image->sprite->path();
-      r.fill = fillOf(*image);
-      r.fillAmount = image->drawnFill();
-      r.fillReversed = !image->fillClockwise;
-      list.ui.emplace_back(std::move(r));
-    } else if (const auto* text = dynamic_cast<const engine::Text*>(item.graphic)) {
-      render::UiText t;
-      t.rect = rect;
-      t.text = text->richText ? text->text : text->visibleText();
-      t.fontSize = static_cast<float>(text->fontSize) * canvasScaleOf(*text);
-      t.colour = colour(text->drawnColor());
-      alignmentOf(text->alignment, t.hAlign, t.vAlign);
-      t.lineSpacing = text->lineSpacing;
-      list.ui.emplace_back(std::move(t));
+    std::optional<render::Rect> clip;
+    if (item.clip) clip = rectOf(*item.clip);
+    appendGraphic(*item.graphic, rectOf(item.screenRect), canvasScaleOf(*item.graphic), clip, list.ui);
+  }
+}
+
+// World-space canvases: their elements in canvas units turned Y down, the canvas's placement
+// turned over to match.
+void SceneDrawer::worldUi(engine::Engine& engine, render::DrawList& list) {
+  for (const engine::WorldCanvasDraw& canvas : engine::UiSystem::of(engine).worldCanvases()) {
+    render::WorldUi& out = list.worldUi.emplace_back();
+    out.world = canvas.canvasToWorld * glm::scale(render::Mat4(1.0f), render::Vec3(1, -1, 1));
+    for (const engine::UiDrawItem& item : canvas.items) {
+      const engine::Rect& r = item.screenRect;
+      appendGraphic(*item.graphic, {r.x, -(r.y + r.height), r.width, r.height}, 1.0f, std::nullopt, out.items);
     }
   }
 }

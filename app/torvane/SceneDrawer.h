@@ -1,6 +1,11 @@
 #pragma once
 // Turns the engine's scene into the renderer's draw list, once per frame.
+#include <optional>
+#include <vector>
+
+#include "ModelParts.h"
 #include "engine/Engine.h"
+#include "engine/ui/Graphic.h"
 #include "render/DrawList.h"
 
 namespace torvane {
@@ -17,6 +22,11 @@ class SceneDrawer {
   void cameras(engine::Engine& engine, render::DrawList& list);
   void world(engine::Engine& engine, render::DrawList& list);
   void ui(engine::Engine& engine, render::DrawList& list);
+  void worldUi(engine::Engine& engine, render::DrawList& list);
+  static void appendGraphic(const engine::Graphic& graphic, const render::Rect& rect, float textScale,
+                            std::optional<render::Rect> clip, std::vector<render::UiItem>& out);
+
+  ModelParts models_;
 };
 
 }  // namespace torvane

@@ -8,6 +8,7 @@
 #include "DeviceInput.h"
 #include "Inspector.h"
 #include "MixerBackend.h"
+#include "QualityControl.h"
 #include "SceneDrawer.h"
 #include "engine/audio/AudioSystem.h"
 #include "render/DebugUi.h"
@@ -79,6 +80,7 @@ int runWindowed(engine::Engine& engine, const Options& options) {
   }
   render::RendererSettings rs;
   rs.contentDir = engine.contentDir();
+  rs.drawToWindow = !capture;  // a shown window: no offscreen frame to copy over
   render::Renderer renderer(rs);
   render::DebugUi debug(*window);
   Inspector inspector(engine);
@@ -90,6 +92,7 @@ int runWindowed(engine::Engine& engine, const Options& options) {
   startSound(engine, capture);
 
   SceneDrawer drawer;
+  QualityControl quality(engine, !capture);
   render::DrawList list;
   render::FrameTimeStats frameTimes;
   long long limit = options.frames ? *options.frames : options.seconds ? std::llround(*options.seconds / kFixedFrame) : -1;
@@ -115,6 +118,7 @@ int runWindowed(engine::Engine& engine, const Options& options) {
     const auto size = window->drawableSize();
     drawer.fill(engine, list, size.x, size.y);
     if (toggles.frameTimes) render::appendFrameTimeOverlay(list, frameTimes);
+    quality.apply(renderer.settings());
     renderer.render(list, size.x, size.y);
     if (toggles.screenshot) {
       const std::string path = screenshotPath(engine);
@@ -124,7 +128,9 @@ int runWindowed(engine::Engine& engine, const Options& options) {
     debug.draw();
     renderer.present(size.x, size.y);
     window->swapBuffers();
-    frameTimes.add(std::chrono::duration<double, std::milli>(Clock::now() - now).count());
+    const double frameMs = std::chrono::duration<double, std::milli>(Clock::now() - now).count();
+    frameTimes.add(frameMs);
+    quality.frameDone(frameMs);
   }
   if (capture) {
     if (!renderer.saveScreenshot(*options.screenshot)) {

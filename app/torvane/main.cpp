@@ -1,6 +1,7 @@
 // Torvane: the game executable. Windowed by default; --headless runs the same loop without a window
 // or sound device at a fixed frame time of 1/60 s; --drive answers automation commands on stdin.
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -74,6 +75,8 @@ bool displayAvailable() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Past a file-size limit a save fails with EFBIG and is logged; the signal would end the game.
+  std::signal(SIGXFSZ, SIG_IGN);
   torvane::Options options;
   if (auto error = torvane::parseOptions(argc, argv, options)) {
     std::cerr << "torvane: " << *error << '\n' << torvane::usageText();

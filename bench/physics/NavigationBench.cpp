@@ -23,7 +23,7 @@ const NavGeometry& largeLevel() {
   return geometry;
 }
 
-// Args: threads (0 = one per hardware thread), partition (0 watershed, 1 monotone, 2 layers).
+// Args: threads (0 = one per core the process may use), partition (0 watershed, 1 monotone, 2 layers).
 void BM_BuildNavMesh200mWith500Boxes(benchmark::State& state) {
   NavBuildSettings settings;
   settings.threads = unsigned(state.range(0));

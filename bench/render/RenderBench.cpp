@@ -1,7 +1,11 @@
 // Frame time of the representative scene at 1280×720 (under Xvfb + llvmpipe when no display is
 // set): each iteration draws the whole frame and waits for the GPU. Reports the median and the
-// 99th percentile of the iterations as counters, with shadows on and off.
+// 99th percentile of the iterations as counters, at each quality preset's shadows and largest
+// render scale (0 Low, 1 Medium, 2 High), and at High without shadows.
+//
+//   taskset -c 0,1 render_bench --benchmark_filter=Representative      two cores
 #include "BenchScene.h"
+#include "engine/scene/GraphicsQuality.h"
 #include "render/Renderer.h"
 #include "render/Text.h"
 #include "render/VirtualDisplay.h"
@@ -64,7 +68,16 @@ void BM_RepresentativeFrame(benchmark::State& state) {
     state.SkipWithError(why.c_str());
     return;
   }
-  c->renderer->settings().shadows = state.range(0) != 0;
+  const auto preset = engine::GraphicsQuality::presetOf(static_cast<engine::QualityLevel>(state.range(0)));
+  render::RendererSettings& settings = c->renderer->settings();
+  settings.shadows = state.range(1) != 0;
+  settings.shadowMapSize = preset.shadowMapSize;
+  settings.shadowFiltering = preset.shadowFilter == engine::ShadowFilter::Hard     ? render::ShadowFiltering::Hard
+                             : preset.shadowFilter == engine::ShadowFilter::Smooth ? render::ShadowFiltering::Smooth
+                                                                                   : render::ShadowFiltering::Soft;
+  settings.shadowDistance = preset.shadowDistance;
+  settings.renderScale = preset.maxRenderScale;
+  settings.smoothScaling = preset.smoothUpscale;
   const render::DrawList list = bench::representativeScene(kWidth, kHeight, 2.0f);
   for (int warmUp = 0; warmUp < 3; ++warmUp) c->renderer->render(list, kWidth, kHeight);
   glFinish();
@@ -81,7 +94,15 @@ void BM_RepresentativeFrame(benchmark::State& state) {
   state.counters["draw_calls"] = c->renderer->lastFrameStats().drawCalls;
   state.counters["triangles"] = c->renderer->lastFrameStats().triangles;
 }
-BENCHMARK(BM_RepresentativeFrame)->ArgName("shadows")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(BM_RepresentativeFrame)
+    ->ArgNames({"quality", "shadows"})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({2, 1})
+    ->Args({2, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3);
 
 // The CPU side of the HUD alone: laying out the scene's texts (markup, wrapping, glyph quads).
 void BM_HudTextLayout(benchmark::State& state) {

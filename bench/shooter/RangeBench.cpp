@@ -1,8 +1,13 @@
-// A headless frame of the range with 30 soldiers fighting the player (goal: at most 1 ms).
+// A headless frame of the range with N soldiers fighting the player (goal: at most 1 ms at 120,
+// the cost growing no faster than N from 30 to 120). Reported per frame: the median and the 99th
+// percentile, which the mean of a few slow frames would hide.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "shooter/FPSPlayer.h"
@@ -15,18 +20,16 @@
 
 namespace {
 
-constexpr int kSoldiers = 30;
-
-// The range with soldiers added in a ring until there are 30, all after the player, none able to
-// die (so the fight does not thin out while it is measured), and the player unhurt and firing at
-// whatever crosses its sights.
-void setUpFight(engine::Engine& e) {
+// The range with soldiers added in rings until there are `soldiers`, all after the player, none
+// able to die (so the fight does not thin out while it is measured), and the player unhurt and
+// firing at whatever crosses its sights.
+void setUpFight(engine::Engine& e, int soldiers) {
   if (!e.loadSceneNow("Range")) throw std::runtime_error("the Range scene did not load");
   e.findObjectOfType<demo::RangePilot>()->setEnabled(false);
   auto tmpl = e.findTemplate("shooter/Soldier");
   const int present = static_cast<int>(shooter::NPCRegistry::of(e).size());
-  for (int i = present; i < kSoldiers; ++i) {
-    const float angle = 2.0f * 3.14159265f * static_cast<float>(i) / kSoldiers;
+  for (int i = present; i < soldiers; ++i) {
+    const float angle = 2.0f * 3.14159265f * static_cast<float>(i) / static_cast<float>(soldiers);
     const float radius = 28.0f + static_cast<float>(i % 3) * 4.0f;
     const engine::Vec3 at{std::sin(angle) * radius, 0, 20 + std::cos(angle) * radius};
     e.instantiate(*tmpl, at, engine::quatFromEuler({0, glm::degrees(angle) + 180, 0}));
@@ -41,6 +44,13 @@ void setUpFight(engine::Engine& e) {
   e.runFrames(180);  // the soldiers close in and start shooting
 }
 
+double percentile(std::vector<double> samples, double fraction) {
+  const auto at = samples.begin() + static_cast<std::ptrdiff_t>(fraction * static_cast<double>(samples.size() - 1));
+  std::nth_element(samples.begin(), at, samples.end());
+  return *at;
+}
+
+// Arg: the number of soldiers.
 void BM_RangeFightFrame(benchmark::State& state) {
   engine::EngineOptions options;
   options.contentDir = TORVANE_CONTENT_DIR;
@@ -48,13 +58,20 @@ void BM_RangeFightFrame(benchmark::State& state) {
   shooter::registerShooterTypes(engine::TypeRegistry::instance());
   demo::registerDemoTypes(engine::TypeRegistry::instance());
   engine::Engine e(options);
-  setUpFight(e);
-  for (auto _ : state) e.tick(1.0 / 60);
+  setUpFight(e, static_cast<int>(state.range(0)));
+  std::vector<double> frameSeconds;
+  for (auto _ : state) {
+    const auto from = std::chrono::steady_clock::now();
+    e.tick(1.0 / 60);
+    frameSeconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count());
+  }
   state.counters["npcs"] = static_cast<double>(shooter::NPCRegistry::of(e).size());
   int shots = 0;
   for (shooter::NPCBrain* npc : shooter::NPCRegistry::of(e).all()) shots += npc->shotsFired;
   state.counters["npc_shots"] = shots;
+  state.counters["median_us"] = percentile(frameSeconds, 0.5) * 1e6;
+  state.counters["p99_us"] = percentile(frameSeconds, 0.99) * 1e6;
 }
-BENCHMARK(BM_RangeFightFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RangeFightFrame)->Arg(30)->Arg(60)->Arg(120)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

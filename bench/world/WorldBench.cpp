@@ -174,7 +174,7 @@ void BM_LoadSceneAndBuildNavigation_200m500Boxes(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadSceneAndBuildNavigation_200m500Boxes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The build alone, from the loaded scene's colliders. Arg: threads (0 = one per hardware thread).
+// The build alone, from the loaded scene's colliders. Arg: threads (0 = one per core the process may use).
 void BM_RebuildNavigation_200m500Boxes(benchmark::State& state) {
   enginetest::TempContent content;
   auto game = loadScene(content, "Large", largeLevel());

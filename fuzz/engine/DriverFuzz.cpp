@@ -1,5 +1,6 @@
 // The automation driver reads lines from another program: every line gets an answer, none
-// crashes the game. Each input is a few lines run against a small live scene.
+// crashes the game. Each input is a few lines run against a small live scene (two of its labels
+// share a name, so paths with an index are looked up too).
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -19,7 +20,8 @@ std::string contentDir() {
       {"id": 1, "name": "Canvas", "components": [{"type": "Canvas"}]},
       {"id": 2, "name": "Go", "parent": 1, "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"}]},
       {"id": 3, "name": "Spinner", "components": [{"type": "DemoSpinner"}, {"type": "AudioSource"}]},
-      {"id": 4, "name": "Label", "parent": 1, "components": [{"type": "RectTransform"}, {"type": "Text", "fields": {"text": "x"}}]}]})";
+      {"id": 4, "name": "Label", "parent": 1, "components": [{"type": "RectTransform"}, {"type": "Text", "fields": {"text": "x"}}]},
+      {"id": 5, "name": "Label", "parent": 1, "components": [{"type": "RectTransform"}, {"type": "Text", "fields": {"text": "y"}}]}]})";
     return d;
   }();
   return dir;

@@ -1,7 +1,8 @@
 // Any input: the reader returns a graph or an error, never crashes. A graph it returns, the writer
 // writes; reading that back and writing again gives the same bytes. The GameData decoder agrees
 // with the generic path (reader, then fromGraph) on every input; a record it returns encodes the
-// same way directly and through its graph, and decodes to the same record.
+// same way directly and through its graph, and decodes to the same record. Salvage of a damaged
+// input gives a record that makes a valid save.
 
 #include <cstddef>
 #include <cstdint>
@@ -50,11 +51,24 @@ void fuzzGraph(std::span<const std::uint8_t> input) {
   check(rewritten.ok() && *rewritten == *written);
 }
 
+// Salvage takes what a damaged stream holds: a whole one gives the decoded record, anything else
+// a stop and a record that writes as a valid save.
+void fuzzSalvage(std::span<const std::uint8_t> input, const nrbf::Result<torvane::GameData>& decoded) {
+  const torvane::SalvagedGameData salvage = torvane::SalvageGameData(input);
+  check(salvage.stoppedAt.has_value() != decoded.ok());
+  if (decoded) {
+    check(torvane::sameRecord(salvage.data, *decoded) && salvage.initialValues().empty());
+    return;
+  }
+  check(torvane::DecodeGameData(torvane::EncodeGameData(salvage.data)).ok());
+}
+
 void fuzzGameData(std::span<const std::uint8_t> input) {
   const auto decoded = torvane::DecodeGameData(input);
   const auto read = nrbf::read(input, torvane::GameDataReaderOptions());
   const auto generic = read ? torvane::fromGraph(read->graph) : nrbf::Result<torvane::GameData>(read.error());
   check(decoded.ok() == generic.ok());
+  fuzzSalvage(input, decoded);
   if (!decoded) return;
   check(torvane::sameRecord(*decoded, *generic));
   const auto bytes = torvane::EncodeGameData(*decoded);

@@ -145,6 +145,8 @@ nrbf::Result<std::shared_ptr<CarData>> carFrom(const nrbf::Graph& graph, const n
   if (metadata.memberNames.size() != 1 || metadata.memberNames[0] != "unlocked") {
     return errorAt(*object, what + ": a CarData record must have exactly the member 'unlocked'");
   }
+  // A stream read in part (salvage) may end inside the object.
+  if (car->members.empty()) return errorAt(*object, what + " is cut off before its member 'unlocked'");
   const auto* primitive = std::get_if<nrbf::Primitive>(&car->members[0]);
   const bool* unlocked = primitive ? std::get_if<bool>(primitive) : nullptr;
   if (!unlocked) return errorAt(*object, what + ".unlocked is " + describe(car->members[0]) + ", expected a Boolean");
@@ -512,6 +514,91 @@ nrbf::Result<GameData> DecodeGameData(std::span<const std::uint8_t> bytes) {
   auto read = nrbf::read(bytes, GameDataReaderOptions());
   if (!read) return read.error();
   return fromGraph(read->graph);
+}
+
+namespace {
+
+// Salvage of one carData slot: the car as the file has it, or nothing when it cannot be read.
+std::optional<std::shared_ptr<CarData>> salvageCar(const nrbf::Graph& graph, const nrbf::Object& array, std::size_t index,
+                                                   std::unordered_map<std::int32_t, std::shared_ptr<CarData>>& byId) {
+  const nrbf::Value& element = array.asArray()->elements[index];
+  if (std::holds_alternative<nrbf::Null>(element)) return std::shared_ptr<CarData>();
+  const auto* reference = std::get_if<nrbf::Reference>(&element);
+  if (reference) {
+    if (auto it = byId.find(reference->id); it != byId.end()) return it->second;
+  }
+  auto car = carFrom(graph, array, index, element);
+  if (!car) return std::nullopt;
+  if (reference) byId.emplace(reference->id, *car);
+  return std::move(*car);
+}
+
+void salvageCars(const nrbf::Graph& graph, const nrbf::ClassObject& root, SalvagedGameData& out) {
+  const auto index = root.metadata->memberIndex(kCarDataMember);
+  const nrbf::Value* member = index && *index < root.members.size() ? &root.members[*index] : nullptr;
+  const auto* reference = member ? std::get_if<nrbf::Reference>(member) : nullptr;
+  const nrbf::Object* object = reference ? graph.find(reference->id) : nullptr;
+  const nrbf::ArrayObject* array = object ? object->asArray() : nullptr;
+  if (!array || array->lengths.size() != 1) return;
+  // The array's own length when it was read whole; else the game's five slots at least, so a
+  // garbled length cannot make the recovered file huge.
+  const std::size_t read = array->elements.size();
+  const auto declared = static_cast<std::size_t>(std::max(0, array->lengths[0]));
+  const std::size_t slots = read == declared ? declared : std::max(read, out.data.carData.size());
+  GameData initial;
+  initial.carData.resize(slots);
+  initial.InitializeCarNames();
+  out.data.carData = initial.carData;
+  std::unordered_map<std::int32_t, std::shared_ptr<CarData>> byId;
+  for (std::size_t i = 0; i < read; ++i) {
+    if (auto car = salvageCar(graph, *object, i, byId)) {
+      out.data.carData[i] = std::move(*car);
+      out.recovered.push_back("carData[" + std::to_string(i) + "]");
+    }
+  }
+}
+
+}  // namespace
+
+SalvagedGameData SalvageGameData(std::span<const std::uint8_t> bytes) {
+  SalvagedGameData out;
+  auto whole = DecodeGameData(bytes);
+  if (whole) {
+    out.data = std::move(whole).value();
+    for (const IntField& f : kIntFields) out.recovered.emplace_back(f.name);
+    for (std::size_t i = 0; i < out.data.carData.size(); ++i) out.recovered.push_back("carData[" + std::to_string(i) + "]");
+    return out;
+  }
+  out.stoppedAt = whole.error();
+  const nrbf::PartialGraph partial = nrbf::readPartial(bytes, GameDataReaderOptions());
+  const nrbf::Object* root = partial.graph.root();
+  const nrbf::ClassObject* record = root ? root->asClass() : nullptr;
+  if (!record || !record->metadata || record->metadata->name != "GameData") return out;
+  for (const IntField& f : kIntFields) {
+    const auto index = record->metadata->memberIndex(f.name);
+    if (!index || *index >= record->members.size()) continue;
+    const auto* primitive = std::get_if<nrbf::Primitive>(&record->members[*index]);
+    const std::int32_t* number = primitive ? std::get_if<std::int32_t>(primitive) : nullptr;
+    if (!number) continue;
+    out.data.*f.member = *number;
+    out.recovered.emplace_back(f.name);
+  }
+  salvageCars(partial.graph, *record, out);
+  return out;
+}
+
+std::vector<std::string> SalvagedGameData::initialValues() const {
+  std::vector<std::string> names;
+  const auto recoveredName = [&](const std::string& name) {
+    return std::find(recovered.begin(), recovered.end(), name) != recovered.end();
+  };
+  for (const IntField& f : kIntFields)
+    if (!recoveredName(f.name)) names.emplace_back(f.name);
+  for (std::size_t i = 0; i < data.carData.size(); ++i) {
+    const std::string name = "carData[" + std::to_string(i) + "]";
+    if (!recoveredName(name)) names.push_back(name);
+  }
+  return names;
 }
 
 }  // namespace torvane

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -90,6 +92,16 @@ void EncodeGameData(const GameData& data, std::vector<std::uint8_t>& out,
 // Same result as fromGraph(nrbf::read(bytes, GameDataReaderOptions())), faster for the files the
 // game itself writes.
 torvane::nrbf::Result<GameData> DecodeGameData(std::span<const std::uint8_t> bytes);
+
+// What a damaged save file still holds: every value read before the damage, initial values for
+// the rest. The salvage of a file that reads whole is that record, with nothing initial.
+struct SalvagedGameData {
+  GameData data;
+  std::vector<std::string> recovered;               // "balance", ..., "carData[0]", ... as read
+  std::optional<torvane::nrbf::Error> stoppedAt;    // where the reading stopped; none when whole
+  std::vector<std::string> initialValues() const;   // the values of `data` not taken from the file
+};
+SalvagedGameData SalvageGameData(std::span<const std::uint8_t> bytes);
 
 // How the save file is read: trailing bytes ignored, and the member types of GameData and CarData
 // known for streams written without them.

@@ -14,9 +14,11 @@ void SingltonClass::awake() {
     holder.reset(this);
     gameObject().dontDestroyOnLoad();
   }
+  SaveLoadManager::RemoveStaleTemporaries();
   data = std::make_shared<GameData>();
   SaveLoadManager::SaveDefualtData(*data);
-  // An unreadable file leaves the initial record in place; the next save replaces the file.
+  // A file that cannot be read leaves the initial record in place; the file itself has been set
+  // aside (or, when it could not be, is never written over in this run).
   if (auto loaded = SaveLoadManager::LoadData()) data = std::move(loaded);
 }
 

@@ -1,11 +1,16 @@
-// The save tool: show and edit a save file, refusing damaged files and bad fields untouched.
+// The save tool: show, edit and recover a save file, refusing damaged files and bad fields untouched,
+// and two writers of one file at once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <filesystem>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "core/GameDataJson.h"
+#include "core/SaveFileEdit.h"
 #include "core/SaveLoadManager.h"
 #include "core/SingltonClass.h"
 #include "engine/AtomicFile.h"
@@ -73,13 +78,102 @@ TEST_F(SaveTool, RefusesBadFieldsAndDamagedFilesWithoutTouchingThem) {
   std::fwrite(before.data(), 1, before.size() - 7, f);
   std::fclose(f);
   const std::string damaged = bytes();
-  for (const std::string& args : {"show " + quoted, "set " + quoted + " coins=1"}) {
-    const ToolRun r = tool(args);
-    EXPECT_NE(r.status, 0);
-    EXPECT_NE(r.out.find("not a readable save file"), std::string::npos) << r.out;
-    EXPECT_EQ(bytes(), damaged);
-  }
+  const ToolRun r = tool("set " + quoted + " coins=1");
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.out.find("not a readable save file"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("unchanged"), std::string::npos) << r.out;
+  EXPECT_EQ(bytes(), damaged);
   EXPECT_NE(tool("frobnicate " + quoted).status, 0);
+}
+
+// The file cut inside the weapons: what was read, and where the reading stopped.
+TEST_F(SaveTool, ShowsWhatADamagedFileStillHoldsAndRecoversIt) {
+  const std::string whole = bytes();
+  std::FILE* f = std::fopen(file.c_str(), "wb");
+  std::fwrite(whole.data(), 1, whole.size() - 7, f);
+  std::fclose(f);
+  const std::string damaged = bytes();
+
+  const ToolRun shown = enginetest::runCommand("{ " + std::string(TORVANE_SAVE_TOOL) + " show " + quoted + " 2>/dev/null; }");
+  EXPECT_NE(shown.status, 0);
+  const auto j = nlohmann::json::parse(shown.out);
+  EXPECT_EQ(j["balance"], 730);
+  const ToolRun told = enginetest::runCommand("{ " + std::string(TORVANE_SAVE_TOOL) + " show " + quoted + " >/dev/null; }");
+  EXPECT_NE(told.out.find("stopped at byte " + std::to_string(damaged.size() - 3) + ": truncated"), std::string::npos)
+      << told.out;  // inside the last weapon's record, at its id
+  EXPECT_NE(told.out.find("initial values: carData[4]\n"), std::string::npos) << told.out;
+
+  const std::string out = content.dir() + "/data/recovered";
+  const ToolRun recovered = tool("recover " + quoted + " '" + out + "'");
+  ASSERT_EQ(recovered.status, 0) << recovered.out;
+  std::string written;
+  ASSERT_TRUE(engine::readWholeFile(out, written));
+  auto record = DecodeGameData(std::span(reinterpret_cast<const std::uint8_t*>(written.data()), written.size()));
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->balance, 730);
+  EXPECT_TRUE(record->carData[0]->unlocked);
+  EXPECT_EQ(bytes(), damaged);  // the damaged file stays for another try
+
+  const ToolRun again = tool("recover " + quoted + " '" + out + "'");
+  EXPECT_NE(again.status, 0);
+  EXPECT_NE(again.out.find("exists"), std::string::npos) << again.out;
+  EXPECT_NE(tool("recover '" + file + ".missing' '" + out + ".2'").status, 0);
+}
+
+// A record of a hundred weapons writes more than the limit of 1 KiB (a smaller limit would stop a
+// sanitizer's runtime before the tool starts).
+TEST_F(SaveTool, AFileSizeLimitIsAnErrorNotTheEndOfTheTool) {
+  GameData large;
+  large.carData.resize(100);
+  large.InitializeCarNames();
+  std::string error;
+  ASSERT_TRUE(SaveLoadManager::WriteRecord(file, large, error));
+  ASSERT_GT(bytes().size(), 1024u);
+  const std::string before = bytes();
+  const ToolRun r = enginetest::runCommand("ulimit -f 1; exec " + std::string(TORVANE_SAVE_TOOL) + " set " + quoted + " coins=3");
+  EXPECT_EQ(r.status >> 8, 1) << r.out;  // exited with 1, not killed by a signal
+  EXPECT_NE(r.out.find("File too large"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("unchanged"), std::string::npos) << r.out;
+  EXPECT_EQ(bytes(), before);
+}
+
+// Two writers change different fields of one file at once, 500 times each: every write is
+// reported as done, and neither ever undoes the other's change.
+TEST_F(SaveTool, TwoWritersAtOnceNeitherFailNorLoseAValue) {
+  constexpr int kRounds = 500;
+  std::atomic<int> failures{0};
+  std::atomic<int> lost{0};
+  const auto writer = [&](const std::string& field, std::int32_t GameData::*member) {
+    for (int i = 1; i <= kRounds; ++i) {
+      if (EditSaveFile(file, {field + "=" + std::to_string(i)})) ++failures;
+      const SaveFileContents now = ReadSaveFile(file);
+      if (now.state != SaveFileContents::State::Whole || now.salvage.data.*member < i) ++lost;
+    }
+  };
+  std::thread a(writer, "balance", &GameData::balance);
+  std::thread b(writer, "coins", &GameData::coins);
+  a.join();
+  b.join();
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(lost, 0);
+  const SaveFileContents last = ReadSaveFile(file);
+  EXPECT_EQ(last.salvage.data.balance, kRounds);
+  EXPECT_EQ(last.salvage.data.coins, kRounds);
+  for (const auto& entry : std::filesystem::directory_iterator(content.dir() + "/data"))
+    EXPECT_EQ(entry.path().filename(), "Saved GameData");  // no temporary file left behind
+}
+
+// The same race between two runs of the tool: no false "unchanged".
+TEST_F(SaveTool, TwoRunsOfTheToolAtOnceBothWrite) {
+  for (int i = 1; i <= 20; ++i) {
+    const ToolRun r = tool("set " + quoted + " balance=" + std::to_string(i) + " & " + TORVANE_SAVE_TOOL + " set " +
+                           quoted + " coins=" + std::to_string(i) + "; wait $!");
+    ASSERT_EQ(r.status, 0) << r.out;
+    ASSERT_EQ(r.out, "");
+    const auto j = nlohmann::json::parse(tool("show " + quoted).out);
+    ASSERT_EQ(j["balance"], i);
+    ASSERT_EQ(j["coins"], i);
+  }
 }
 
 // The record has one description: the JSON view, the save tool and the driver read the fields the
@@ -117,3 +211,4 @@ TEST(ProgressRecordFields, OneDescriptionServesTheSaveFileTheJsonViewAndTheDrive
   EXPECT_FALSE(ask(R"({"cmd": "set", "path": "Progress", "component": "SingltonClass", "field": "data.balance", "value": "lots"})")["ok"]);
   EXPECT_EQ(holder->data->balance, 55);
 }
+

@@ -203,6 +203,20 @@ TEST_F(AudioTest, PositionalSourcesAreHeardRelativeToTheListener) {
   listener->setEnabled(false);
   EXPECT_EQ(s.audibleVolume(), 0.0f);
   listener->setEnabled(true);
+
+  // Of two listeners the first object's is heard; the later one only while the first is off.
+  const float nearby = 0.5f + 0.5f * 0.25f, far = 0.5f + 0.5f * 0.01f;
+  auto* spectator = game->createObject("Spectator").addComponent<AudioListener>();
+  spectator->transform().setPosition({0, 0, -96});
+  EXPECT_NEAR(s.audibleVolume(), nearby, 1e-6f);
+  listener->gameObject().setActive(false);
+  EXPECT_NEAR(s.audibleVolume(), far, 1e-6f);
+  listener->gameObject().setActive(true);
+  EXPECT_NEAR(s.audibleVolume(), nearby, 1e-6f);
+  game->destroy(listener->gameObject());
+  game->tick(1.0 / 60);
+  EXPECT_NEAR(s.audibleVolume(), far, 1e-6f);
+
   s.mute = true;
   EXPECT_EQ(s.audibleVolume(), 0.0f);
 }

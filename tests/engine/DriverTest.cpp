@@ -1,10 +1,13 @@
 // The automation driver end to end, and the state hash that compares runs frame for frame.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "TempContent.h"
 #include "TestComponents.h"
 #include "engine/Driver.h"
 #include "engine/Json.h"
+#include "engine/ObjectPath.h"
 
 using namespace enginetest;
 using engine::Json;
@@ -96,4 +99,45 @@ TEST_F(DriverSession, TwoRunsWithTheSameSeedAndInputsHashTheSame) {
   auto a = run(7, 0), b = run(7, 1);
   EXPECT_EQ(a[3], b[3]);
   EXPECT_NE(a[4], b[4]);
+}
+
+// Five soldiers of one name under one parent, and roots whose names repeat or read as an index.
+TEST(DriverPaths, EveryObjectHasAPathOfItsOwn) {
+  TempContent content;
+  std::string objects = R"({"id": 1, "name": "Squad"})";
+  for (int i = 0; i < 5; ++i)
+    objects += ", {\"id\": " + std::to_string(i + 2) + R"(, "name": "Soldier", "parent": 1, "components": [{"type": "Recorder", "fields": {"quiet": true, "counter": )" +
+               std::to_string(i) + "}}]}";
+  objects += R"(, {"id": 7, "name": "Keeper", "components": [{"type": "Recorder", "fields": {"quiet": true, "target": 5}}]},
+                {"id": 8, "name": "Keeper"}, {"id": 9, "name": "Box#1"}, {"id": 10, "name": "Gun", "parent": 4})";
+  content.scene("Yard", "[" + objects + "]");
+  auto e = content.engine();
+  engine::Driver d(*e);
+  auto send = [&](const Json& command) { return Json::parse(d.handleLine(command.dump())); };
+  auto counterAt = [&](const std::string& path) {
+    return send({{"cmd", "get"}, {"path", path}, {"component", "Recorder"}, {"field", "counter"}});
+  };
+  ASSERT_EQ(send({{"cmd", "load"}, {"scene", "Yard"}})["ok"], true);
+
+  EXPECT_EQ(counterAt("Squad/Soldier#3")["value"], 3);
+  EXPECT_EQ(counterAt("Squad/Soldier")["value"], 0);  // no index: the first
+  EXPECT_EQ(counterAt("Squad/Soldier#5")["error"], "no object at path 'Squad/Soldier#5'");
+  const Json target = send({{"cmd", "get"}, {"path", "Keeper#0"}, {"component", "Recorder"}, {"field", "target"}});
+  EXPECT_EQ(target["value"], "Squad/Soldier#3");
+
+  const Json listed = send({{"cmd", "objects"}})["objects"];
+  std::set<std::string> paths;
+  for (const Json& o : listed) {
+    const std::string path = o["path"];
+    EXPECT_TRUE(paths.insert(path).second) << path << " is listed twice";
+    const engine::GameObject* found = engine::findByUniquePath(*e, path);
+    ASSERT_TRUE(found) << path;
+    EXPECT_EQ(found->instanceId(), o["id"].get<std::uint64_t>()) << path;
+    EXPECT_EQ(engine::findByUniquePath(*e, "@" + std::to_string(found->instanceId())), found);
+  }
+  for (const char* path : {"Squad", "Squad/Soldier#0", "Squad/Soldier#4", "Squad/Soldier#2/Gun", "Keeper#1", "Box#1#0"})
+    EXPECT_TRUE(paths.contains(path)) << path;
+  const std::uint64_t third = engine::findByUniquePath(*e, "Squad/Soldier#2")->instanceId();
+  EXPECT_EQ(counterAt("@" + std::to_string(third))["value"], 2);
+  EXPECT_TRUE(engine::findByUniquePath(*e, "@" + std::to_string(third) + "/Gun"));
 }

@@ -66,7 +66,23 @@ TEST(AtomicFile, AFailedWriteLeavesTheOldFileWhole) {
   EXPECT_EQ(text, "first");
   const auto noDir = engine::writeFileAtomically(content.dir() + "/nowhere/save", std::string("x"));
   EXPECT_FALSE(noDir.ok);
-  EXPECT_FALSE(std::filesystem::exists(file + ".tmp"));
+  for (const auto& entry : std::filesystem::directory_iterator(content.dir() + "/data"))
+    EXPECT_EQ(entry.path().filename(), "save");  // no temporary file left
+}
+
+TEST(AtomicFile, AFileMovedAsideNeverReplacesOneMovedBefore) {
+  enginetest::TempContent content;
+  const std::string file = content.dir() + "/data/save";
+  std::string error;
+  for (const char* expected : {".damaged", ".damaged.1", ".damaged.2"}) {
+    ASSERT_TRUE(engine::writeFileAtomically(file, std::string(expected)).ok);
+    EXPECT_EQ(engine::moveAside(file, ".damaged", error), file + expected) << error;
+  }
+  std::string text;
+  ASSERT_TRUE(engine::readWholeFile(file + ".damaged", text));
+  EXPECT_EQ(text, ".damaged");
+  EXPECT_FALSE(engine::moveAside(file, ".damaged", error));  // nothing left to move
+  EXPECT_NE(error.find("No such file"), std::string::npos) << error;
 }
 
 TEST(Application, OpensOnlyWebAndMailLinks) {

@@ -1,5 +1,7 @@
 #include "TestComponents.h"
 
+#include "engine/EngineTypes.h"
+
 namespace enginetest {
 
 std::vector<std::string>& journal() {
@@ -49,9 +51,12 @@ TORVANE_DEFINE_TYPE(Quiet)
 
 namespace torvanetest {
 void registerTypes() {
+  engine::registerEngineTypes(engine::TypeRegistry::instance());
+  engine::registerWorldTypes(engine::TypeRegistry::instance());
   engine::TypeRegistry::instance().add<enginetest::Recorder>();
   engine::TypeRegistry::instance().add<enginetest::Quiet>();
   enginetest::registerAnimatorTestTypes();
+  enginetest::registerAnimationTrackTestTypes();
   enginetest::registerUiTestTypes();
 }
 }  // namespace torvanetest

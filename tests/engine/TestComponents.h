@@ -10,6 +10,7 @@ namespace enginetest {
 
 // The types of the tests' own that scenes, copies and controller files name, by test file.
 void registerAnimatorTestTypes();
+void registerAnimationTrackTestTypes();
 void registerUiTestTypes();
 
 // A shared journal of "object:callback" entries in the order they happened.

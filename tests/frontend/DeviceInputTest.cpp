@@ -43,6 +43,10 @@ TEST(DeviceInput, KeysMouseGamepadAndTouchReachTheEngine) {
   madeUpClick.type = render::EventType::MouseButtonDown;
   madeUpClick.fromTouch = true;
   input.feed(madeUpClick);
+  render::Event wheel;
+  wheel.type = render::EventType::MouseWheel;
+  wheel.dy = -1.5f;
+  input.feed(wheel);
   e->tick(1.0 / 60);
 
   const engine::Input& in = e->input();
@@ -52,10 +56,13 @@ TEST(DeviceInput, KeysMouseGamepadAndTouchReachTheEngine) {
   EXPECT_FLOAT_EQ(in.getAxis("Mouse X"), 4);
   EXPECT_FLOAT_EQ(in.getAxis("Mouse Y"), 2);  // up is positive for looking
   EXPECT_EQ(in.mousePosition(), engine::Vec2(100, 50));
+  EXPECT_EQ(in.mouseScrollDelta(), engine::Vec2(0, -1.5f));
   EXPECT_TRUE(in.getButtonDown("Jump"));
   EXPECT_FALSE(in.getKey(engine::Key::Mouse0));
   ASSERT_EQ(in.touches().size(), 1u);
   EXPECT_EQ(in.touches()[0].fingerId, 3);
+  e->tick(1.0 / 60);
+  EXPECT_EQ(e->input().mouseScrollDelta(), engine::Vec2(0, 0)) << "a wheel turn counts in its own frame";
 }
 
 TEST(DeviceInput, TheKeyMapFileRebindsAndABadOneFallsBack) {

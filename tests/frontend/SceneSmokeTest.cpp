@@ -5,7 +5,7 @@
 #include <cstring>
 #include <set>
 
-#include "SceneDrawer.h"
+#include "OffscreenView.h"
 #include "engine/Engine.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -45,14 +45,7 @@ int changedPixels(const render::Image& a, const render::Image& b, const engine::
 TEST(SceneSmoke, EverySceneDrawsAPictureWithItsTexts) {
   const auto display = render::ensureDisplay();
   if (!display.available) GTEST_SKIP() << "no display for drawing: " << display.message;
-  render::WindowSettings ws;
-  ws.hidden = true;
-  ws.width = kWidth;
-  ws.height = kHeight;
-  render::Window window(ws);
-  render::RendererSettings rs;
-  rs.contentDir = TORVANE_CONTENT_DIR;
-  render::Renderer renderer(rs);
+  frontendtest::OffscreenView view(kWidth, kHeight);
 
   engine::EngineOptions eo;
   eo.contentDir = TORVANE_CONTENT_DIR;
@@ -64,19 +57,17 @@ TEST(SceneSmoke, EverySceneDrawsAPictureWithItsTexts) {
     SCOPED_TRACE(scene);
     ASSERT_TRUE(engine.loadSceneNow(scene));
     engine.runFrames(5);
-    torvane::SceneDrawer drawer;
-    render::DrawList list;
-    drawer.fill(engine, list, kWidth, kHeight);
-    renderer.render(list, kWidth, kHeight);
-    const render::Image full = renderer.captureFrame();
+    const render::Image full = view.draw(engine);
     EXPECT_GT(distinctColours(full), 8) << "the picture is blank";
 
-    std::erase_if(list.ui, [](const render::UiItem& item) { return std::holds_alternative<render::UiText>(item); });
-    renderer.render(list, kWidth, kHeight);
-    const render::Image withoutTexts = renderer.captureFrame();
+    std::erase_if(view.list.ui, [](const render::UiItem& item) { return std::holds_alternative<render::UiText>(item); });
+    const render::Image withoutTexts = view.redraw();
     for (const engine::UiDrawItem& item : engine::UiSystem::of(engine).drawOrder()) {
       const auto* text = dynamic_cast<const engine::Text*>(item.graphic);
       if (!text || text->visibleText().find_first_not_of(" \n") == std::string::npos) continue;
+      // Partly hidden by a mask (a list's row at the edge of its scroll view): its glyphs may lie
+      // in the hidden part.
+      if (item.clip && item.screenRect.clippedTo(*item.clip) != item.screenRect) continue;
       EXPECT_GT(changedPixels(full, withoutTexts, item.screenRect), 20)
           << "no text drawn for '" << text->gameObject().path() << "'";
     }

@@ -18,10 +18,12 @@ namespace {
 
 struct Board : ::testing::Test {
   void SetUp() override {
-    std::ifstream in(std::string(TORVANE_CONTENT_DIR) + "/templates/mission/LeaderBoard.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    content.write("templates/mission/LeaderBoard.json", text.str());
+    for (const char* file : {"templates/mission/LeaderBoard.json", "styles/ui.json"}) {
+      std::ifstream in(std::string(TORVANE_CONTENT_DIR) + "/" + file);
+      std::stringstream text;
+      text << in.rdbuf();
+      content.write(file, text.str());
+    }
     content.scene("Board", R"([
       {"id": "progress", "name": "Progress", "components": [{"type": "SingltonClass"}]},
       {"id": "hud", "name": "HUD", "components": [{"type": "Canvas"}]},

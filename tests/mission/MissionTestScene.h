@@ -1,8 +1,8 @@
 #pragma once
 // The mission tests' gameplay scene: tests/mission/fixtures/MissionFixture.json (the controller with
 // the game's real player, HUD, overlay and touch controls, five empty levels) in a throw-away content
-// folder that borrows the real templates, sounds and animators. Time runs in headless frames of
-// 1/60 s on the game clock.
+// folder that borrows the real templates, styles, sounds, animators, clips, models and textures.
+// Time runs in headless frames of 1/60 s on the game clock.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -61,7 +61,7 @@ class MissionScene {
     const fs::path real = TORVANE_CONTENT_DIR;
     const fs::path mine = content_.dir();
     fs::remove_all(mine / "templates");
-    for (const char* shared : {"templates", "audio", "animators", "fonts"})
+    for (const char* shared : {"templates", "styles", "audio", "animators", "animations", "fonts", "models", "textures"})
       fs::create_directory_symlink(real / shared, mine / shared);
     content_.write("scenes/GameplayScene.json", scene.dump());
     content_.scene("GameOver", "[{\"id\": \"result\", \"name\": \"Result\"}]");

@@ -3,6 +3,8 @@
 #include <glm/gtc/constants.hpp>
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -154,6 +156,27 @@ TEST(ModelPath, NamesResolveUnderContentModels) {
   EXPECT_EQ(modelPath("/c", "crate"), std::filesystem::path("/c/models/crate.obj"));
   EXPECT_EQ(modelPath("/c", "props/barrel.obj"), std::filesystem::path("/c/models/props/barrel.obj"));
   EXPECT_EQ(modelPath("/c", "/abs/tree.obj"), std::filesystem::path("/abs/tree.obj"));
+}
+
+
+// Flat shading by the first vertex: each triangle starts at a vertex of its own that carries its face
+// normal, the shape and winding are kept, and far fewer vertices are made than three a triangle.
+TEST(FlatLayout, EveryTriangleStartsAtItsOwnVertexWithItsFaceNormal) {
+  for (MeshKind kind : {MeshKind::Box, MeshKind::Sphere, MeshKind::Capsule, MeshKind::Cylinder, MeshKind::Plane}) {
+    const MeshData mesh = makePrimitive(kind);
+    const FlatLayout flat = flatLayout(mesh);
+    ASSERT_EQ(flat.indices.size(), mesh.indices.size()) << static_cast<int>(kind);
+    std::set<std::uint32_t> starts;
+    for (size_t t = 0; t < flat.indices.size(); t += 3) {
+      EXPECT_TRUE(starts.insert(flat.indices[t]).second) << "a vertex starts one triangle only";
+      const Vec3 a = mesh.positions[flat.source[flat.indices[t]]];
+      const Vec3 b = mesh.positions[flat.source[flat.indices[t + 1]]];
+      const Vec3 c = mesh.positions[flat.source[flat.indices[t + 2]]];
+      const Vec3 face = glm::normalize(glm::cross(b - a, c - a));
+      EXPECT_GT(glm::dot(flat.normals[flat.indices[t]], face), 0.999f) << "the first vertex has the face normal, facing out";
+    }
+    EXPECT_LT(flat.source.size(), mesh.indices.size()) << static_cast<int>(kind) << ": fewer than a copy a corner";
+  }
 }
 
 }  // namespace

@@ -169,10 +169,20 @@ TEST_F(SceneRenderTest, ShadowsFallOnThePlaneAwayFromTheLight) {
     const Rgb lit = litByte(ground, facing);
     const Rgb dark = litByte(ground, 0);
 
-    Image image = draw(list);
-    EXPECT_TRUE(near(at(image, shade.x, shade.y), dark, 4)) << c.name;
-    EXPECT_TRUE(near(at(image, sun.x, sun.y), lit, 4)) << c.name;
+    // Every quality's map size and filtering puts the same shadow there.
+    const RendererSettings saved = renderer().settings();
+    const std::pair<int, ShadowFiltering> qualities[] = {
+        {512, ShadowFiltering::Hard}, {1024, ShadowFiltering::Soft}, {2048, ShadowFiltering::Smooth}};
+    for (const auto& [size, filtering] : qualities) {
+      renderer().settings().shadowMapSize = size;
+      renderer().settings().shadowFiltering = filtering;
+      const Image image = draw(list);
+      EXPECT_TRUE(near(at(image, shade.x, shade.y), dark, 4)) << c.name << ", map " << size;
+      EXPECT_TRUE(near(at(image, sun.x, sun.y), lit, 4)) << c.name << ", map " << size;
+    }
+    renderer().settings() = saved;
 
+    Image image;
     list.light.shadows = false;
     image = draw(list);
     EXPECT_TRUE(near(at(image, shade.x, shade.y), lit, 4)) << c.name << ", shadows off for this light";
@@ -242,6 +252,30 @@ TEST_F(SceneRenderTest, InsetCameraDrawsItsOwnViewInItsRect) {
   EXPECT_TRUE(kIsBlack(at(image, 84, 4))) << "the inset clears its own background";
   EXPECT_TRUE(near(at(image, 40, 90), litByte(red, 1))) << "the main view around it";
   EXPECT_TRUE(near(at(image, 78, 30), litByte(red, 1))) << "just left of the inset";
+}
+
+// Below full scale the 3D view is drawn smaller and stretched over the frame; the UI stays sharp.
+TEST_F(SceneRenderTest, ARenderScaleDrawsTheViewSmallerAndTheUiAtFullSize) {
+  DrawList list = blankScene();
+  list.meshes.push_back(mesh(MeshKind::Box, {0, 0, 3}, kOrange));
+  UiRect& bar = list.addRect();
+  bar.rect = {10, 10, 1, 40};  // one pixel wide
+  bar.colour = {0, 1, 0, 1};
+  for (const bool smooth : {true, false}) {
+    renderer().settings().renderScale = 0.5f;
+    renderer().settings().smoothScaling = smooth;
+    const Image image = draw(list);
+    EXPECT_EQ(renderer().lastFrameStats().sceneWidth, 80);
+    EXPECT_EQ(renderer().lastFrameStats().sceneHeight, 60);
+    EXPECT_EQ(image.width, 160);
+    EXPECT_TRUE(near(at(image, 80, 60), litByte(kOrange, 1), 4)) << "the box, scaled up";
+    const auto green = [](Rgb p) { return p.g > 200 && p.r < 40; };
+    EXPECT_EQ(countPixels(image, 0, 10, 40, 50, green), 40) << "the 1-pixel bar is still 1 pixel wide";
+  }
+  renderer().settings().renderScale = 1;
+  renderer().settings().smoothScaling = true;
+  draw(list);
+  EXPECT_EQ(renderer().lastFrameStats().sceneWidth, 160);
 }
 
 TEST_F(SceneRenderTest, ParticlesLinesAndDecalsShowTheirColours) {

@@ -7,6 +7,7 @@
 
 #include "WorldTestKit.h"
 #include "engine/world/MeshCollider.h"
+#include "engine/world/Physics.h"
 #include "engine/world/Rigidbody.h"
 
 using namespace engine;
@@ -153,3 +154,27 @@ TEST(Bodies, AMeshColliderThatCannotBeMadeStaysOutAndSaysWhy) {
 }
 
 }  // namespace
+
+// A part on a child of a kinematic body (a soldier's head): found where the body takes it, and
+// where a change below the body (the part moved on it) or above it (the body scaled) puts it.
+TEST(Bodies, APartOfABodyIsFoundWhereTheBodyAndItsOwnTransformPutIt) {
+  enginetest::TempContent content;
+  content.scene("Stand", R"([{"id": 1, "name": "Soldier", "components": [{"type": "Rigidbody", "fields": {"isKinematic": true}}]},
+    {"id": 2, "name": "Head", "parent": 1, "position": [0, 2, 0], "components": [{"type": "SphereCollider", "fields": {"radius": 0.25}}]}])");
+  auto game = content.engine();
+  ASSERT_TRUE(game->loadSceneNow("Stand"));
+  Transform& soldier = object(*game, "Soldier").transform();
+  Transform& head = object(*game, "Soldier/Head").transform();
+  auto distanceDown = [&](Vec3 from) {
+    game->tick(Engine::kFixedDeltaTime);
+    RaycastHit hit;
+    return Physics::raycast(*game, from, {0, -1, 0}, 100, hit) ? hit.distance : -1.0f;
+  };
+  EXPECT_NEAR(distanceDown({0, 5, 0}), 2.75f, 1e-3f);
+  soldier.setPosition({3, 0, 0});
+  EXPECT_NEAR(distanceDown({3, 5, 0}), 2.75f, 1e-3f) << "carried by the body";
+  head.setLocalPosition({0, 1, 0});
+  EXPECT_NEAR(distanceDown({3, 5, 0}), 3.75f, 1e-3f) << "moved on the body";
+  soldier.setLocalScale({2, 2, 2});
+  EXPECT_NEAR(distanceDown({3, 5, 0}), 2.5f, 1e-3f) << "the body scaled: the head twice as high and as big";
+}

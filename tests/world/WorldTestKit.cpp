@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/EngineTypes.h"
 #include "engine/world/CharacterController.h"
 
 namespace worldtest {
@@ -80,6 +81,8 @@ TORVANE_DEFINE_TYPE(Walker)
 
 namespace torvanetest {
 void registerTypes() {
+  engine::registerEngineTypes(engine::TypeRegistry::instance());
+  engine::registerWorldTypes(engine::TypeRegistry::instance());
   engine::TypeRegistry::instance().add<worldtest::ContactProbe>();
   engine::TypeRegistry::instance().add<worldtest::Walker>();
 }

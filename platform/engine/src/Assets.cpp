@@ -1,5 +1,8 @@
 #include "engine/Assets.h"
 
+#include "engine/anim/AnimationClip.h"
+#include "engine/model/GltfLoader.h"
+
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -73,12 +76,6 @@ nlohmann::json readJson(const std::string& path) {
   }
 }
 
-float number(const nlohmann::json& j, const char* key, float fallback, const std::string& path) {
-  if (!j.contains(key)) return fallback;
-  if (!j[key].is_number()) throw AssetError("'" + path + "': \"" + key + "\" must be a number");
-  return j[key].get<float>();
-}
-
 }  // namespace
 
 std::shared_ptr<Asset> AssetStore::loadAny(std::string_view kind, const std::string& path) {
@@ -108,11 +105,13 @@ std::shared_ptr<Asset> AssetStore::loadAny(std::string_view kind, const std::str
     material->texture = j.value("texture", std::string());
     asset = material;
   } else if (kind == AnimationClip::kKind) {
-    auto clip = std::make_shared<AnimationClip>();
-    const auto j = readJson(full);
-    clip->length = number(j, "length", 1, full);
-    clip->loop = j.value("loop", false);
-    asset = clip;
+    std::ifstream in(full, std::ios::binary);
+    if (!in) throw AssetError("cannot read '" + full + "'");
+    std::stringstream text;
+    text << in.rdbuf();
+    asset = AnimationClip::parse(text.str(), "content/" + path);
+  } else if (kind == Model::kKind) {
+    asset = loadGltfFile(full);
   } else {
     throw AssetError("unknown asset kind " + std::string(kind));
   }

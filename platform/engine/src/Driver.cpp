@@ -5,6 +5,7 @@
 
 #include "SceneBuilder.h"
 #include "engine/FieldCodec.h"
+#include "engine/ObjectPath.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/ui/UiSystem.h"
 
@@ -27,7 +28,7 @@ class LiveReader : public EngineReadContext {
   using EngineReadContext::EngineReadContext;
   GameObject* resolveObject(const Json& v) override {
     if (v.is_null()) return nullptr;
-    GameObject* o = v.is_string() ? engine_.findByPath(v.get<std::string>()) : resolveLiveReference(engine_, v);
+    GameObject* o = v.is_string() ? findByUniquePath(engine_, v.get<std::string>()) : resolveLiveReference(engine_, v);
     if (!o) throw FieldError("no object at " + dumpJson(v));
     return o;
   }
@@ -71,7 +72,7 @@ OpArg argFromJson(const Json& v, ArgKind kind, Engine& engine) {
 }  // namespace
 
 std::uint64_t hashSceneState(Engine& engine) {
-  PathWriter writer;
+  PathWriter writer(engine);
   std::uint64_t h = 1469598103934665603ULL;
   auto num = [&](double d) {
     char buf[32];
@@ -211,7 +212,7 @@ Json Driver::pointer(const Json& c) {
 
 GameObject& Driver::objectAt(const Json& c) {
   const std::string path = text(c, "path");
-  GameObject* o = engine_.findByPath(path);
+  GameObject* o = findByUniquePath(engine_, path);
   if (!o) throw DriverError("no object at path '" + path + "'");
   return *o;
 }
@@ -220,7 +221,7 @@ Component& Driver::componentAt(const Json& c) {
   GameObject& o = objectAt(c);
   const std::string type = text(c, "component");
   Component* comp = o.getComponent(type);
-  if (!comp) throw DriverError("'" + o.path() + "' has no component " + type);
+  if (!comp) throw DriverError("'" + uniquePath(engine_, o) + "' has no component " + type);
   return *comp;
 }
 
@@ -245,7 +246,7 @@ static const FieldInfo& fieldNamed(Component& comp, const std::string& head) {
 Json Driver::getField(const Json& c) {
   Component& comp = componentAt(c);
   const auto [head, rest] = splitFieldPath(text(c, "field"));
-  PathWriter writer;
+  PathWriter writer(engine_);
   try {
     return {{"value", readFieldPart(fieldNamed(comp, head), &comp, rest, writer)}};
   } catch (const FieldError& e) {
@@ -260,7 +261,7 @@ Json Driver::setField(const Json& c) {
   const auto [head, rest] = splitFieldPath(path);
   const FieldInfo& field = fieldNamed(comp, head);
   LiveReader reader(engine_);
-  PathWriter writer;
+  PathWriter writer(engine_);
   try {
     writeFieldPart(field, &comp, rest, c["value"], reader, writer);
   } catch (const FieldError& e) {
@@ -271,12 +272,14 @@ Json Driver::setField(const Json& c) {
 
 Json Driver::listObjects(const Json& c) {
   Json list = Json::array();
+  UniquePaths paths(engine_);
   for (GameObject* o : engine_.objects()) {
     if (o->isDestroyPending()) continue;
     Json comps = Json::array();
     for (auto& comp : o->components()) comps.push_back(comp->type().name);
     const Vec3 p = o->transform().position();
-    list.push_back({{"path", o->path()},
+    list.push_back({{"path", paths.of(*o)},
+                    {"id", o->instanceId()},
                     {"active", o->activeInHierarchy()},
                     {"tag", o->tag()},
                     {"position", {p.x, p.y, p.z}},

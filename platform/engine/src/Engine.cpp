@@ -36,7 +36,7 @@ Engine::Engine(EngineOptions options)
       contentDir_(options_.contentDir.empty() ? defaultContentDir() : options_.contentDir),
       random_(options_.seed),
       assets_(contentDir_),
-      templates_(std::make_unique<TemplateLibrary>(contentDir_ + "/templates")) {
+      templates_(std::make_unique<TemplateLibrary>(contentDir_ + "/templates", contentDir_ + "/styles")) {
   // Every engine knows the engine's own types; the program adds those of its kits and its game.
   static std::once_flag ownTypes;
   std::call_once(ownTypes, [] {
@@ -64,6 +64,8 @@ Engine::~Engine() {
 }
 
 Engine& Engine::current() { return *g_current; }
+
+StyleLibrary& Engine::styles() { return templates_->styles(); }
 bool Engine::hasCurrent() { return g_current != nullptr; }
 
 PlayerPrefs& Engine::prefs() {
@@ -95,7 +97,7 @@ void Engine::tick(double realSeconds) {
   fixedAccumulator_ += deltaTime_;
   runFixedSteps();
   runStarts();
-  stepServices();
+  stepServices(false);
   {
     std::vector<std::function<void()>> work;
     {
@@ -116,14 +118,15 @@ void Engine::tick(double realSeconds) {
     runRoutines();
   }
   runUpdates(true);
+  stepServices(true);
   for (auto& present : presenters_) present();
   endOfFrame();
 }
 
-void Engine::stepServices() {
+void Engine::stepServices(bool late) {
   // By index: a step may create another service.
   for (std::size_t i = 0; i < services_.size(); ++i) {
-    const std::function<void()> step = services_[i].step;
+    const std::function<void()> step = late ? services_[i].lateStep : services_[i].step;
     if (!step) continue;
     try {
       step();

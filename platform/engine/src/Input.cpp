@@ -66,6 +66,11 @@ void Input::queueMouseMove(Vec2 position, Vec2 delta) {
   e.delta = delta;
   queue_.push_back(e);
 }
+void Input::queueScroll(Vec2 notches) {
+  Event e{Event::Scroll};
+  e.delta = notches;
+  queue_.push_back(e);
+}
 void Input::queueTouch(Touch touch) {
   Event e{Event::TouchEvent};
   e.touch = touch;
@@ -83,6 +88,7 @@ void Input::sample() {
   down_.fill(false);
   up_.fill(false);
   mouseDelta_ = {0, 0};
+  scrollDelta_ = {0, 0};
   std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
   for (Touch& t : touches_) t.phase = TouchPhase::Stationary;
   for (const Event& e : queue_) {
@@ -98,6 +104,7 @@ void Input::sample() {
         mouse_ = e.position;
         mouseDelta_ += e.delta;
         break;
+      case Event::Scroll: scrollDelta_ += e.delta; break;
       case Event::TouchEvent: {
         auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.touch.fingerId; });
         if (it == touches_.end()) touches_.push_back(e.touch);

@@ -18,18 +18,25 @@ PlayerPrefs::~PlayerPrefs() = default;
 void PlayerPrefs::open(std::string path, Log* log) {
   path_ = std::move(path);
   log_ = log;
+  removeStaleTemporaries(path_);
   std::string text;
-  if (!readWholeFile(path_, text)) return;
-  try {
-    auto parsed = Json::parse(text);
-    if (!parsed.is_object()) throw std::runtime_error("not an object");
-    values_->json = std::move(parsed);
-  } catch (const std::exception& e) {
-    // Keep the damaged file for inspection rather than overwriting it.
-    std::error_code ec;
-    std::filesystem::rename(path_, path_ + ".damaged", ec);
-    if (log_) log_->error("preferences file '" + path_ + "' is damaged (" + e.what() + "); set aside as .damaged");
+  const ReadResult read = readFileCapped(path_, SIZE_MAX, text);
+  if (read.status == ReadResult::Status::Missing) return;
+  std::string problem = read.error;
+  if (read) {
+    try {
+      auto parsed = Json::parse(text);
+      if (!parsed.is_object()) throw std::runtime_error("not an object");
+      values_->json = std::move(parsed);
+      return;
+    } catch (const std::exception& e) {
+      problem = std::string("damaged: ") + e.what();
+    }
   }
+  // Keep the file for inspection rather than overwriting it.
+  std::string moveError;
+  const auto aside = moveAside(path_, ".damaged", moveError);
+  if (log_) log_->error("preferences file '" + path_ + "' " + problem + "; " + (aside ? "set aside as '" + *aside + "'" : moveError));
 }
 
 int PlayerPrefs::getInt(std::string_view key, int fallback) const {

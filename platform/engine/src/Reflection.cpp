@@ -9,6 +9,7 @@
 #include "engine/EventList.h"
 #include "engine/FieldCodec.h"
 #include "engine/GameObject.h"
+#include "engine/ObjectPath.h"
 
 namespace engine {
 
@@ -108,7 +109,7 @@ void throwExpected(std::string_view expected, const Json& got) {
   throw FieldError("expected " + std::string(expected) + ", got " + jsonTypeName(got));
 }
 
-Json PathWriter::objectRef(const GameObject* o) { return o ? Json(o->path()) : Json(nullptr); }
+Json PathWriter::objectRef(const GameObject* o) { return o ? Json(uniquePath(engine_, *o)) : Json(nullptr); }
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "SceneBuilder.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "engine/Engine.h"
@@ -16,14 +17,10 @@ std::shared_ptr<const Template> resolveTemplateField(Engine& engine, const std::
 
 std::shared_ptr<const Asset> resolveAssetField(Engine& engine, std::string_view kind, const std::string& path) {
   try {
-    if (kind == AudioClip::kKind) return engine.assets().load<AudioClip>(path);
-    if (kind == Sprite::kKind) return engine.assets().load<Sprite>(path);
-    if (kind == Material::kKind) return engine.assets().load<Material>(path);
-    if (kind == AnimationClip::kKind) return engine.assets().load<AnimationClip>(path);
+    return engine.assets().load(kind, path);
   } catch (const AssetError& e) {
     throw FieldError(e.what());
   }
-  throw FieldError("unknown asset kind " + std::string(kind));
 }
 
 namespace {
@@ -116,7 +113,10 @@ std::vector<std::unique_ptr<GameObject>> SceneBuilder::build(const std::vector<O
         try {
           info->codec->read(value, info->address(c), ctx);
         } catch (const FieldError& e) {
-          throw SceneError(where(field) + e.what());
+          std::string from;
+          if (std::find(cd.styleFields.begin(), cd.styleFields.end(), field) != cd.styleFields.end())
+            for (const std::string& style : cd.styles) from += (from.empty() ? " (a value of style '" : " or '") + style + "'";
+          throw SceneError(where(field) + e.what() + (from.empty() ? "" : from + ")"));
         }
       }
     }

@@ -65,10 +65,27 @@ void checkFieldNames(const TypeInfo& type, const Json& fields, Where where) {
   }
 }
 
-ComponentDesc readComponent(Json& c, Where where) {
+// Sets a style's values under those a component has (or over them, for an override); the message
+// of a bad style says where it was named.
+void applyStyle(StyleLibrary& styles, const std::string& style, ComponentDesc& desc, const Where& where,
+                bool replace = false) {
+  try {
+    for (std::string& field : styles.apply(style, desc.type, desc.fields, replace)) {
+      if (std::find(desc.styleFields.begin(), desc.styleFields.end(), field) == desc.styleFields.end())
+        desc.styleFields.push_back(field);
+      desc.fieldScopes.erase(field);
+    }
+  } catch (const SceneError& e) {
+    where.fail(e.what());
+  }
+  desc.styles.push_back(style);
+}
+
+ComponentDesc readComponent(Json& c, Where where, StyleLibrary& styles) {
   if (!c.is_object()) where.fail("a component must be an object, got " + jsonTypeName(c));
   for (auto& [key, value] : c.items())
-    if (key != "type" && key != "fields" && key != "enabled") where.fail("unknown component key '" + key + "'");
+    if (key != "type" && key != "fields" && key != "enabled" && key != "style")
+      where.fail("unknown component key '" + key + "'");
   if (!c.contains("type") || !c["type"].is_string()) where.fail("a component needs a \"type\" text");
   ComponentDesc desc;
   desc.type = c["type"].get<std::string>();
@@ -84,12 +101,40 @@ ComponentDesc readComponent(Json& c, Where where) {
     checkFieldNames(*type, c["fields"], where);
     desc.fields = std::move(c["fields"]);  // the document is thrown away after parsing
   }
+  if (c.contains("style")) {
+    if (!c["style"].is_string()) where.fail("\"style\" must be a style name");
+    applyStyle(styles, c["style"].get<std::string>(), desc, where);
+  }
   return desc;
 }
 
+// An object's style: its values for each type it names, on the object's first component of it
+// (over the values there for a copy's override).
+void applyObjectStyle(StyleLibrary& styles, const Json& style, ObjectDesc& o, const Where& where,
+                      bool replace = false) {
+  if (!style.is_string()) where.fail("\"style\" must be a style name");
+  const std::string name = style.get<std::string>();
+  std::vector<std::string> types;
+  try {
+    types = styles.typesOf(name);
+  } catch (const SceneError& e) {
+    where.fail(e.what());
+  }
+  for (const std::string& type : types) {
+    auto it = std::find_if(o.components.begin(), o.components.end(),
+                           [&](const ComponentDesc& c) { return c.type == type; });
+    if (it == o.components.end())
+      where.fail("style '" + name + "' sets " + type + ", which this object does not carry");
+    Where inner = where;
+    inner.component = type;
+    applyStyle(styles, name, *it, inner, replace);
+  }
+}
+
 const std::set<std::string> kObjectKeys = {"id", "name", "tag", "active", "parent", "position", "rotation",
-                                           "scale", "components", "template", "overrides"};
-const std::set<std::string> kOverrideKeys = {"name", "tag", "active", "position", "rotation", "scale", "components"};
+                                           "scale", "components", "template", "overrides", "style"};
+const std::set<std::string> kOverrideKeys = {"name",  "tag",        "active", "position",
+                                             "rotation", "scale", "components", "style"};
 
 void applyPlacement(ObjectDesc& o, const Json& entry, const Where& where) {
   if (entry.contains("name")) {
@@ -129,6 +174,7 @@ void applyComponentOverrides(ObjectDesc& o, const Json& overrides, const std::st
     for (auto& [field, value] : fields.items()) {
       it->fields[field] = value;
       it->fieldScopes[field] = scope;
+      std::erase(it->styleFields, field);
     }
   }
 }
@@ -166,8 +212,9 @@ class Parser {
     if (entry.contains("components")) {
       Json& comps = entry["components"];
       if (!comps.is_array()) where.fail("\"components\" must be an array");
-      for (Json& c : comps) o.components.push_back(readComponent(c, where));
+      for (Json& c : comps) o.components.push_back(readComponent(c, where, templates_.styles()));
     }
+    if (entry.contains("style")) applyObjectStyle(templates_.styles(), entry["style"], o, where);
     addUnique(std::move(o), where, out);
   }
 
@@ -175,6 +222,7 @@ class Parser {
                  std::vector<ObjectDesc>& out) {
     if (!entry["template"].is_string()) where.fail("\"template\" must be a template name");
     if (entry.contains("components")) where.fail("a template copy takes \"overrides\", not \"components\"");
+    if (entry.contains("style")) where.fail("a template copy takes no \"style\"; its template's objects name theirs");
     std::shared_ptr<const Template> tmpl;
     try {
       tmpl = templates_.get(entry["template"].get<std::string>());
@@ -215,6 +263,7 @@ class Parser {
       for (auto& [key, value] : change.items())
         if (!kOverrideKeys.count(key)) inner.fail("unknown override key '" + key + "'");
       applyPlacement(*it, change, inner);
+      if (change.contains("style")) applyObjectStyle(templates_.styles(), change["style"], *it, inner, true);
       if (change.contains("components")) applyComponentOverrides(*it, change["components"], scopeOfThisFile_, inner);
     }
   }

@@ -6,6 +6,8 @@
 //   "objects": [
 //     { "id": "cam", "name": "Main Camera", "tag": "MainCamera", "position": [0, 1, -10],
 //       "rotation": [0, 0, 0], "components": [ { "type": "Camera", "fields": { "farClipPlane": 500 } } ] },
+//     { "id": "score", "name": "Score", "parent": "hud", "components": [
+//       { "type": "RectTransform" }, { "type": "Text", "style": "Hud.Value", "fields": { "text": "0" } } ] },
 //     { "id": "enemy1", "template": "Enemy", "parent": "level1", "position": [4, 0, 2],
 //       "overrides": { "body": { "components": { "Health": { "points": 50 } } } } }
 //   ]
@@ -18,6 +20,7 @@
 #include "engine/Assets.h"
 #include "engine/FieldCodec.h"
 #include "engine/SceneError.h"
+#include "engine/StyleLibrary.h"
 
 namespace engine {
 
@@ -27,6 +30,10 @@ struct ComponentDesc {
   Json fields = Json::object();
   // Fields set by an override in an enclosing file resolve their references in that file's scope.
   std::map<std::string, std::string> fieldScopes;
+  // The styles named on the component and on its object (StyleLibrary.h), and the fields whose
+  // values came from them rather than from the file.
+  std::vector<std::string> styles;
+  std::vector<std::string> styleFields;
 };
 
 struct ObjectDesc {
@@ -63,16 +70,19 @@ class Template : public Asset {
 std::shared_ptr<Template> parseObjectFile(const std::string& text, const std::string& fileName,
                                           TemplateLibrary& templates);
 
-// Finds and caches templates under content/templates/ by name (letter case ignored).
+// Finds and caches templates under content/templates/ by name (letter case ignored), and holds
+// the styles the files name (content/styles/).
 class TemplateLibrary {
  public:
-  explicit TemplateLibrary(std::string dir) : dir_(std::move(dir)) {}
+  TemplateLibrary(std::string dir, std::string stylesDir) : dir_(std::move(dir)), styles_(std::move(stylesDir)) {}
   std::shared_ptr<const Template> get(const std::string& name);  // throws SceneError
   bool exists(const std::string& name) const;
+  StyleLibrary& styles() { return styles_; }
 
  private:
   std::string pathOf(const std::string& name) const;
   std::string dir_;
+  StyleLibrary styles_;
   std::map<std::string, std::shared_ptr<const Template>> cache_;
   std::vector<std::string> loading_;  // for catching templates that contain themselves
 };

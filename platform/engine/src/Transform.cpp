@@ -1,6 +1,7 @@
 #include "engine/Transform.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/GameObject.h"
 
@@ -19,12 +20,17 @@ Quat Transform::rotation() const { return parent_ ? glm::normalize(parent_->rota
 
 Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
+std::uint64_t Transform::nextStamp() {
+  static std::atomic<std::uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 void Transform::setPosition(Vec3 world) {
-  localPosition_ = parent_ ? Vec3(parent_->worldToLocalMatrix() * Vec4(world, 1)) : world;
+  assign(localPosition_, parent_ ? Vec3(parent_->worldToLocalMatrix() * Vec4(world, 1)) : world);
 }
 
 void Transform::setRotation(Quat world) {
-  localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+  assign(localRotation_, glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world));
 }
 
 void Transform::setPositionAndRotation(Vec3 world, Quat rotation) {
@@ -45,7 +51,7 @@ void Transform::rotate(Vec3 eulerDegrees, bool inWorldSpace) {
   if (inWorldSpace)
     setRotation(turn * rotation());
   else
-    localRotation_ = glm::normalize(localRotation_ * turn);
+    assign(localRotation_, glm::normalize(localRotation_ * turn));
 }
 
 void Transform::lookAt(Vec3 target, Vec3 worldUp) {
@@ -72,11 +78,12 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
   }
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  scaleStamp_ = changeStamp_ = nextStamp();
   if (worldPositionStays) {
     setPosition(pos);
     setRotation(rot);
     const Vec3 parentScale = parent_ ? parent_->lossyScale() : Vec3(1);
-    localScale_ = scale / glm::max(glm::abs(parentScale), Vec3(1e-9f)) * glm::sign(parentScale);
+    assign(localScale_, scale / glm::max(glm::abs(parentScale), Vec3(1e-9f)) * glm::sign(parentScale), &scaleStamp_);
   }
 }
 

@@ -136,8 +136,12 @@ bool isValidDecimalText(std::string_view text) {
 
 class StreamReader {
  public:
-  StreamReader(std::span<const std::uint8_t> data, const ReaderOptions& options)
-      : in_(data), options_(options), elementsLeft_(options.maxElements) {}
+  // `keepPartial`: an object whose members or elements are cut off by a fault keeps those read
+  // before it, for a reader that salvages what it can (readPartial).
+  StreamReader(std::span<const std::uint8_t> data, const ReaderOptions& options, bool keepPartial = false)
+      : in_(data), options_(options), elementsLeft_(options.maxElements), keepPartial_(keepPartial) {}
+
+  Graph takeGraph() { return std::move(graph_); }
 
   ReadGraph run() {
     readHeader();
@@ -319,8 +323,7 @@ class StreamReader {
 
     std::shared_ptr<const ClassMetadata> shared = std::move(metadata);
     addObject(id, at, ClassObject{id, shared, {}});
-    auto members = readMembers(*shared, depth);
-    std::get<ClassObject>(graph_.find(id)->body).members = std::move(members);
+    readMembers(id, *shared, depth);
     return id;
   }
 
@@ -335,8 +338,7 @@ class StreamReader {
     }
     std::shared_ptr<const ClassMetadata> metadata = sourceClass->metadata;
     addObject(id, at, ClassObject{metadataId, metadata, {}});
-    auto members = readMembers(*metadata, depth);
-    std::get<ClassObject>(graph_.find(id)->body).members = std::move(members);
+    readMembers(id, *metadata, depth);
     return id;
   }
 
@@ -410,17 +412,24 @@ class StreamReader {
     metadata.memberTypes = std::move(*types);
   }
 
-  std::vector<Value> readMembers(const ClassMetadata& metadata, std::size_t depth) {
+  // The object was added before its members: records nested in them come after it. It is found
+  // again by id when they are stored, as the nested records may have moved it.
+  void readMembers(std::int32_t id, const ClassMetadata& metadata, std::size_t depth) {
     std::vector<Value> members;
     members.reserve(metadata.memberTypes.size());
-    for (const MemberType& type : metadata.memberTypes) {
-      switch (type.binaryType) {
-        case BinaryType::Primitive: members.emplace_back(readPrimitive(type.primitive)); break;
-        case BinaryType::String: members.push_back(readValue(Slot::StringMember, depth).value); break;
-        default: members.push_back(readValue(Slot::Member, depth).value); break;
+    try {
+      for (const MemberType& type : metadata.memberTypes) {
+        switch (type.binaryType) {
+          case BinaryType::Primitive: members.emplace_back(readPrimitive(type.primitive)); break;
+          case BinaryType::String: members.push_back(readValue(Slot::StringMember, depth).value); break;
+          default: members.push_back(readValue(Slot::Member, depth).value); break;
+        }
       }
+    } catch (const ParseFailure&) {
+      if (keepPartial_) std::get<ClassObject>(graph_.find(id)->body).members = std::move(members);
+      throw;
     }
-    return members;
+    std::get<ClassObject>(graph_.find(id)->body).members = std::move(members);
   }
 
   // ---- strings and primitives ----
@@ -588,19 +597,24 @@ class StreamReader {
   void fillElements(std::int32_t arrayId, std::size_t count, Slot slot, std::size_t depth) {
     std::vector<Value> elements;
     elements.reserve(std::min(count, in_.remaining()));
-    while (elements.size() < count) {
-      const std::size_t at = in_.pos();
-      Item item = readValue(slot, depth);
-      if (item.nullRun == 0) {
-        elements.push_back(std::move(item.value));
-        continue;
+    try {
+      while (elements.size() < count) {
+        const std::size_t at = in_.pos();
+        Item item = readValue(slot, depth);
+        if (item.nullRun == 0) {
+          elements.push_back(std::move(item.value));
+          continue;
+        }
+        const std::size_t left = count - elements.size();
+        if (item.nullRun > left) {
+          fail(at, "a run of " + str(static_cast<std::int64_t>(item.nullRun)) + " nulls overflows the array: " +
+                       str(static_cast<std::int64_t>(left)) + " element(s) left");
+        }
+        elements.insert(elements.end(), item.nullRun, Value{Null{}});
       }
-      const std::size_t left = count - elements.size();
-      if (item.nullRun > left) {
-        fail(at, "a run of " + str(static_cast<std::int64_t>(item.nullRun)) + " nulls overflows the array: " +
-                     str(static_cast<std::int64_t>(left)) + " element(s) left");
-      }
-      elements.insert(elements.end(), item.nullRun, Value{Null{}});
+    } catch (const ParseFailure&) {
+      if (keepPartial_) std::get<ArrayObject>(graph_.find(arrayId)->body).elements = std::move(elements);
+      throw;
     }
     std::get<ArrayObject>(graph_.find(arrayId)->body).elements = std::move(elements);
   }
@@ -623,6 +637,7 @@ class StreamReader {
   std::size_t elementsLeft_;
   std::vector<PendingReference> references_;
   std::vector<std::int32_t> pendingLibraries_;
+  bool keepPartial_ = false;
 };
 
 }  // namespace
@@ -634,6 +649,18 @@ Result<ReadGraph> read(std::span<const std::uint8_t> data, const ReaderOptions& 
     return std::move(failure.error);
   } catch (const std::bad_alloc&) {
     return Error{0, "out of memory while reading the stream"};
+  }
+}
+
+PartialGraph readPartial(std::span<const std::uint8_t> data, const ReaderOptions& options) {
+  StreamReader reader(data, options, true);
+  try {
+    ReadGraph whole = reader.run();
+    return {std::move(whole.graph), std::nullopt};
+  } catch (ParseFailure& failure) {
+    return {reader.takeGraph(), std::move(failure.error)};
+  } catch (const std::bad_alloc&) {
+    return {reader.takeGraph(), Error{0, "out of memory while reading the stream"}};
   }
 }
 

@@ -16,7 +16,14 @@ namespace {
 
 constexpr float kArrivalTolerance = 0.05f;  // an agent this close to its destination has arrived
 constexpr float kRetargetDistance = 1.0f;   // smaller moves of a destination keep the current path
-constexpr int kAvoidanceQuality = 1;        // Detour's obstacle avoidance preset, 0 (coarse) to 3 (fine)
+// Detour's obstacle avoidance preset, 0 (coarse) to 3 (fine): the coarse one samples half as many
+// velocities, and in a crowd steers as well for agents of a person's size and speed.
+constexpr int kAvoidanceQuality = 0;
+// Neighbours and walls are looked for within these many radii of an agent: far enough ahead for a
+// walking agent to steer round what it meets, near enough for one standing to be pushed by whoever
+// touches it. Each search costs with the agents it finds, so in a crowd it is the larger cost.
+constexpr float kWalkingQueryRange = 8.0f;
+constexpr float kStandingQueryRange = 3.0f;
 
 const float* raw(const Vec3& v) { return &v.x; }
 Vec3 vec(const float* p) { return {p[0], p[1], p[2]}; }
@@ -70,18 +77,23 @@ struct NavCrowd::Impl {
   dtCrowdAgent& editable(const Agent& a) { return *crowd->getEditableAgent(a.index); }
   bool walking(const Agent& a) const { return detour(a).state == DT_CROWDAGENT_STATE_WALKING; }
 
+  // An agent held at speed 0 (stopped, arrived, without a destination) goes nowhere but where it
+  // brakes to and where others push it: sampling avoidance for it would only pick 0 again, its path
+  // can be shortened once it walks on, and only the neighbours that could touch it matter. In a
+  // fight most agents stand and shoot, so this is most of the crowd's work.
   dtCrowdAgentParams detourParams(const Agent& a, float speed) const {
     const AgentParams& p = a.params;
+    const bool walks = speed > 0;
     dtCrowdAgentParams d{};
     d.radius = p.radius;
     d.height = p.height;
     d.maxAcceleration = p.acceleration;
     d.maxSpeed = speed;
-    d.collisionQueryRange = p.radius * 12.0f;
+    d.collisionQueryRange = p.radius * (walks ? kWalkingQueryRange : kStandingQueryRange);
     d.pathOptimizationRange = p.radius * 30.0f;
     d.separationWeight = 2.0f;
-    d.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-    if (p.avoidOthers) d.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    d.updateFlags = walks ? DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO : 0;
+    if (walks && p.avoidOthers) d.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
     d.obstacleAvoidanceType = kAvoidanceQuality;
     d.queryFilterType = 0;
     return d;

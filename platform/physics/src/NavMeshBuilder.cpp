@@ -1,6 +1,7 @@
 #include "engine/physics/NavMeshBuilder.h"
 
 #include <DetourAlloc.h>
+#include <sched.h>
 
 #include <glm/common.hpp>
 
@@ -78,6 +79,15 @@ void checkIndices(const TriangleMesh& mesh) {
     if (index >= mesh.vertices.size()) throw std::invalid_argument("navigation geometry: index out of range");
 }
 
+// The cores this process may run on (its affinity mask, as `taskset` or a container sets it), not
+// the machine's: more threads than that only queue for the same cores.
+unsigned usableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return std::max(1u, std::thread::hardware_concurrency());  // a mask wider than cpu_set_t
+}
+
 // Builds tiles on several threads; each result lands in its own slot, so the order of the
 // finished mesh never depends on which thread was quicker.
 std::vector<TileData> buildTiles(const NavTileBuilder& builder, const std::vector<TileBounds>& bounds,
@@ -94,7 +104,7 @@ std::vector<TileData> buildTiles(const NavTileBuilder& builder, const std::vecto
       }
     }
   };
-  unsigned count = threads ? threads : std::max(1u, std::thread::hardware_concurrency());
+  unsigned count = threads ? threads : usableCores();
   count = std::min<unsigned>(count, unsigned(bounds.size()));
   std::vector<std::jthread> pool;
   for (unsigned i = 1; i < count; ++i) pool.emplace_back(work);

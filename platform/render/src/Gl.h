@@ -69,6 +69,7 @@ class Program {
   void set(const char* uniform, int value) { glUniform1i(location(uniform), value); }
   void set(const char* uniform, float value) { glUniform1f(location(uniform), value); }
   void set(const char* uniform, glm::vec2 value) { glUniform2f(location(uniform), value.x, value.y); }
+  void set(const char* uniform, glm::ivec2 value) { glUniform2i(location(uniform), value.x, value.y); }
   void set(const char* uniform, glm::vec3 value) { glUniform3f(location(uniform), value.x, value.y, value.z); }
   void set(const char* uniform, glm::vec4 value) { glUniform4f(location(uniform), value.x, value.y, value.z, value.w); }
   void set(const char* uniform, const glm::mat3& value);

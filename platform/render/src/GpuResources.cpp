@@ -15,10 +15,15 @@
 namespace render::detail {
 namespace {
 
+// Each triangle's first vertex carries the face's normal (flatLayout), so the lighting of the flat
+// low-poly look is worked out once per vertex instead of once per pixel.
 struct MeshVertex {
   Vec3 position;
+  Vec3 normal;
   Vec2 uv;
   Color colour;
+  glm::vec4 joints;
+  glm::vec4 weights;
 };
 
 void floatAttribute(GLuint index, GLint components, GLsizei stride, size_t offset) {
@@ -28,6 +33,10 @@ void floatAttribute(GLuint index, GLint components, GLsizei stride, size_t offse
 
 constexpr GLuint kInstanceWorld = 3;   // four vec4 columns: 3..6
 constexpr GLuint kInstanceColour = 7;
+constexpr GLuint kNormal = 8;
+constexpr GLuint kJoints = 9;
+constexpr GLuint kWeights = 10;
+constexpr GLuint kInstanceJointOffset = 11;
 
 gl::Texture uploadRgba(int width, int height, const void* pixels, bool mipmaps) {
   gl::Texture texture = gl::makeTexture();
@@ -35,7 +44,9 @@ gl::Texture uploadRgba(int width, int height, const void* pixels, bool mipmaps) 
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+  // Bilinear within the nearest mip level: half the texel reads of trilinear, and on flat low-poly
+  // surfaces the step between levels does not show.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
   if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
@@ -46,10 +57,16 @@ gl::Texture uploadRgba(int width, int height, const void* pixels, bool mipmaps) 
 
 GpuMesh::GpuMesh(const MeshData& mesh)
     : vertexArray(gl::makeVertexArray()), vertices(gl::makeBuffer()), indices(gl::makeBuffer()) {
-  std::vector<MeshVertex> packed(mesh.positions.size());
-  for (size_t i = 0; i < packed.size(); ++i) {
-    packed[i] = {mesh.positions[i], i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0),
-                 i < mesh.colours.size() ? mesh.colours[i] : Color{}};
+  const size_t count = mesh.positions.size();
+  skinned = !mesh.joints.empty() && mesh.joints.size() == count && mesh.weights.size() == count;
+  const FlatLayout layout = flatLayout(mesh);
+  std::vector<MeshVertex> packed;
+  packed.reserve(layout.source.size());
+  for (size_t v = 0; v < layout.source.size(); ++v) {
+    const std::uint32_t i = layout.source[v];
+    packed.push_back({mesh.positions[i], layout.normals[v], i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0),
+                      i < mesh.colours.size() ? mesh.colours[i] : Color{}, skinned ? mesh.joints[i] : glm::vec4(0),
+                      skinned ? mesh.weights[i] : glm::vec4(1, 0, 0, 0)});
   }
   glBindVertexArray(vertexArray.id());
   glBindBuffer(GL_ARRAY_BUFFER, vertices.id());
@@ -57,10 +74,16 @@ GpuMesh::GpuMesh(const MeshData& mesh)
   floatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
   floatAttribute(1, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
   floatAttribute(2, 4, sizeof(MeshVertex), offsetof(MeshVertex, colour));
+  floatAttribute(kNormal, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
+  floatAttribute(kJoints, 4, sizeof(MeshVertex), offsetof(MeshVertex, joints));
+  floatAttribute(kWeights, 4, sizeof(MeshVertex), offsetof(MeshVertex, weights));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices.id());
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
-               mesh.indices.data(), GL_STATIC_DRAW);
-  indexCount = static_cast<GLsizei>(mesh.indices.size());
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(layout.indices.size() * sizeof(std::uint32_t)),
+               layout.indices.data(), GL_STATIC_DRAW);
+  indexCount = static_cast<GLsizei>(layout.indices.size());
+  if (mesh.texture && mesh.texture->width > 0 && mesh.texture->height > 0 &&
+      mesh.texture->rgba.size() == static_cast<size_t>(mesh.texture->width) * mesh.texture->height * 4)
+    texture = uploadRgba(mesh.texture->width, mesh.texture->height, mesh.texture->rgba.data(), true);
   if (!mesh.positions.empty()) {
     Vec3 low = mesh.positions.front(), high = low;
     for (const Vec3& p : mesh.positions) {
@@ -74,6 +97,8 @@ GpuMesh::GpuMesh(const MeshData& mesh)
     glEnableVertexAttribArray(kInstanceWorld + i);
     glVertexAttribDivisor(kInstanceWorld + i, 1);
   }
+  glEnableVertexAttribArray(kInstanceJointOffset);
+  glVertexAttribDivisor(kInstanceJointOffset, 1);
   glBindVertexArray(0);
 }
 
@@ -87,6 +112,8 @@ void GpuMesh::bindInstances(GLuint instances, size_t firstInstance) const {
   }
   glVertexAttribPointer(kInstanceColour, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                         reinterpret_cast<const void*>(base + offsetof(InstanceData, colour)));
+  glVertexAttribPointer(kInstanceJointOffset, 1, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                        reinterpret_cast<const void*>(base + offsetof(InstanceData, jointOffset)));
 }
 
 // --- Textures ------------------------------------------------------------------------------------
@@ -155,6 +182,24 @@ const GpuMesh* ModelCache::get(const std::string& name) {
     found = models_.emplace(name, mesh ? std::make_unique<GpuMesh>(*mesh) : nullptr).first;
   }
   return found->second.get();
+}
+
+// --- Meshes as data ------------------------------------------------------------------------------
+
+const GpuMesh& DataMeshCache::get(const std::shared_ptr<const MeshData>& data) {
+  auto found = meshes_.find(data.get());
+  if (found == meshes_.end()) found = meshes_.emplace(data.get(), Entry{data, std::make_unique<GpuMesh>(*data)}).first;
+  return *found->second.mesh;
+}
+
+void DataMeshCache::endFrame() {
+  for (auto it = meshes_.begin(); it != meshes_.end();) {
+    if (it->second.data.use_count() == 1) {
+      it = meshes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 }  // namespace render::detail

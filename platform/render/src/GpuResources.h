@@ -13,10 +13,12 @@
 
 namespace render::detail {
 
-// Per-instance data streamed beside a mesh: its world matrix and colour.
+// Per-instance data streamed beside a mesh: its world matrix, colour and, for a skinned mesh, where
+// its joint matrices start in the frame's joint texture (in matrices).
 struct InstanceData {
   glm::mat4 world;
   Color colour;
+  float jointOffset = 0;
 };
 
 struct GpuMesh {
@@ -24,8 +26,10 @@ struct GpuMesh {
   gl::Buffer vertices;
   gl::Buffer indices;
   GLsizei indexCount = 0;
-  Vec3 boundsCentre{0};  // a sphere around the mesh, in its own space
+  Vec3 boundsCentre{0};  // a sphere around the mesh, in its own space (its rest pose if skinned)
   float boundsRadius = 0;
+  bool skinned = false;  // has joints and weights: drawn with the instance's joint matrices
+  gl::Texture texture;   // the data's own texture, if it came with one
 
   explicit GpuMesh(const MeshData& mesh);
   // Points the instance attributes at `instances`, starting `firstInstance` entries in.
@@ -70,6 +74,21 @@ class ModelCache {
   std::filesystem::path contentDir_;
   Warn warn_;
   std::unordered_map<std::string, std::unique_ptr<GpuMesh>> models_;  // nullptr marks a failed load
+};
+
+// Meshes handed over as data (MeshInstance::data), uploaded on first sight. An upload is dropped once
+// its data has been released by everyone else and a frame went by without it.
+class DataMeshCache {
+ public:
+  const GpuMesh& get(const std::shared_ptr<const MeshData>& data);
+  void endFrame();  // drops the uploads of data nobody else holds any more
+
+ private:
+  struct Entry {
+    std::shared_ptr<const MeshData> data;
+    std::unique_ptr<GpuMesh> mesh;
+  };
+  std::unordered_map<const MeshData*, Entry> meshes_;
 };
 
 }  // namespace render::detail

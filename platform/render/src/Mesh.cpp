@@ -300,4 +300,49 @@ std::filesystem::path modelPath(const std::filesystem::path& contentDir, const s
   return file.is_absolute() ? file : contentDir / "models" / file;
 }
 
+FlatLayout flatLayout(const MeshData& mesh) {
+  FlatLayout out;
+  const size_t count = mesh.positions.size();
+  out.source.resize(count);
+  for (size_t i = 0; i < count; ++i) out.source[i] = static_cast<std::uint32_t>(i);
+  out.normals.assign(count, Vec3(0, 1, 0));
+  std::vector<bool> starts(count, false), seen(count, false);
+  out.indices.reserve(mesh.indices.size());
+  for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+    std::uint32_t corner[3] = {mesh.indices[t], mesh.indices[t + 1], mesh.indices[t + 2]};
+    if (corner[0] >= count || corner[1] >= count || corner[2] >= count) continue;
+    const Vec3 a = mesh.positions[corner[0]], b = mesh.positions[corner[1]], c = mesh.positions[corner[2]];
+    const Vec3 cross = glm::cross(b - a, c - a);
+    const float length = glm::length(cross);
+    const Vec3 normal = length > 1e-12f ? cross / length : Vec3(0, 1, 0);
+    // Corners that start no triangle yet keep this face's normal until one claims them.
+    for (std::uint32_t v : corner)
+      if (!seen[v]) {
+        seen[v] = true;
+        out.normals[v] = normal;
+      }
+    int first = -1;
+    for (int k = 0; k < 3 && first < 0; ++k)
+      if (!starts[corner[k]]) first = k;
+    std::uint32_t provoking;
+    if (first < 0) {  // every corner starts a triangle already: a copy of the first starts this one
+      first = 0;
+      provoking = static_cast<std::uint32_t>(out.source.size());
+      out.source.push_back(out.source[corner[0]]);
+      out.normals.push_back(normal);
+      starts.push_back(true);
+    } else {
+      provoking = corner[first];
+      starts[provoking] = true;
+      out.normals[provoking] = normal;
+    }
+    corner[first] = provoking;
+    // Turning the corners round keeps the winding.
+    out.indices.push_back(corner[first]);
+    out.indices.push_back(corner[(first + 1) % 3]);
+    out.indices.push_back(corner[(first + 2) % 3]);
+  }
+  return out;
+}
+
 }  // namespace render

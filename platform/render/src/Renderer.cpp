@@ -1,6 +1,7 @@
 #include "render/Renderer.h"
 
 #include "GpuResources.h"
+#include "RenderTarget.h"
 #include "Shaders.h"
 #include "UiGeometry.h"
 #include "ViewMath.h"
@@ -31,6 +32,9 @@ using detail::UiVertex;
 using detail::View;
 
 constexpr int kPrimitiveCount = static_cast<int>(MeshKind::Model);
+constexpr GLint kJointUnit = 2;  // texture units: 0 the mesh's texture, 1 the shadow map, 2 the joints
+constexpr float kLargeRadius = 25;    // metres: meshes this big are drawn after the rest
+constexpr float kLargeDepth = 1e5f;
 
 std::filesystem::path defaultContentDir() {
   if (const char* fromEnvironment = std::getenv("TORVANE_CONTENT_DIR"); fromEnvironment && *fromEnvironment)
@@ -98,7 +102,7 @@ gl::Texture makeCloudNoise() {
   glBindTexture(GL_TEXTURE_2D, texture.id());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE, texels.data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -112,6 +116,8 @@ struct MeshBatch {
   GLuint texture = 0;
   bool mirrored = false;
   bool castsShadows = true;
+  bool skinned = false;  // drawn with each instance's joint matrices
+  float jointOffset = 0;  // per instance: where its joint matrices start
   size_t first = 0;
   size_t count = 0;
 };
@@ -148,20 +154,28 @@ struct Renderer::Impl {
   std::unique_ptr<Font> font;
   std::set<std::string> warned;
 
-  gl::Program meshProgram{"mesh", shaders::source({shaders::kMeshVertex}).c_str(),
+  gl::Program meshProgram{"mesh", shaders::source({shaders::kSkinning, shaders::kMeshVertex}).c_str(),
                           shaders::source({shaders::kFog, shaders::kMeshFragment}).c_str()};
-  gl::Program shadowProgram{"shadow", shaders::source({shaders::kShadowVertex}).c_str(),
+  gl::Program shadowProgram{"shadow", shaders::source({shaders::kSkinning, shaders::kShadowVertex}).c_str(),
                             shaders::source({shaders::kShadowFragment}).c_str()};
+  gl::Program copyProgram{"copy", shaders::source({shaders::kCopyVertex}).c_str(),
+                          shaders::source({shaders::kCopyFragment}).c_str()};
   gl::Program skyProgram{"sky", shaders::source({shaders::kSkyVertex}).c_str(),
                          shaders::source({shaders::kSkyFragment}).c_str()};
   gl::Program unlitProgram{"unlit", shaders::source({shaders::kUnlitVertex}).c_str(),
                            shaders::source({shaders::kFog, shaders::kUnlitFragment}).c_str()};
-  gl::Program uiProgram{"ui", shaders::source({shaders::kUiVertex}).c_str(),
+  gl::Program uiProgram{"ui", shaders::source({shaders::kUiAttributes, shaders::kUiVertex}).c_str(),
                         shaders::source({shaders::kUiFragment}).c_str()};
+  gl::Program worldUiProgram{"world ui", shaders::source({shaders::kUiAttributes, shaders::kWorldUiVertex}).c_str(),
+                             shaders::source({shaders::kUiFragment}).c_str()};
 
   std::vector<std::unique_ptr<GpuMesh>> primitives;
   detail::TextureCache textures;
   detail::ModelCache models;
+  detail::DataMeshCache dataMeshes;
+  const std::vector<Mat4>* joints = nullptr;  // this frame's DrawList::joints
+  gl::Buffer jointBuffer = gl::makeBuffer();   // the same, as the joint texture's storage
+  gl::Texture jointTexture = gl::makeTexture();
   detail::GlyphTextures glyphs;
 
   gl::Buffer instanceBuffer = gl::makeBuffer();
@@ -171,17 +185,16 @@ struct Renderer::Impl {
   gl::Buffer uiBuffer = gl::makeBuffer();
   gl::VertexArray emptyArray = gl::makeVertexArray();  // core profile draws need one bound
 
-  gl::Framebuffer frame;
-  gl::Texture frameColour;
-  gl::Renderbuffer frameDepth;
-  int frameWidth = 0;
-  int frameHeight = 0;
+  detail::RenderTarget output;  // the full-size frame: the 3D views at full scale, always the UI
+  detail::RenderTarget scaled;  // the 3D views below full scale, scaled up into `output`
+  detail::RenderTarget* views = &output;  // where this frame's 3D views are drawn
 
   gl::Texture cloudNoise = makeCloudNoise();
 
   gl::Framebuffer shadowFrame;
   gl::Texture shadowDepth;
   int shadowSize = 0;
+  std::optional<ShadowFiltering> shadowFiltering;  // as the shadow map's texture is set up now
 
   RenderStats stats;
 
@@ -205,8 +218,8 @@ struct Renderer::Impl {
     return [this](const std::string& key, const std::string& message) { warn(key, message); };
   }
 
-  void ensureFrame(int width, int height);
   void ensureShadowMap(int size);
+  void setShadowFiltering();
   void setupStreams();
 
   const GpuMesh& meshFor(const MeshInstance& instance);
@@ -224,11 +237,16 @@ struct Renderer::Impl {
                     bool decal);
   void drawUnlit(const DrawList& list, const View& view);
 
+  void beginViews(const DrawList& list);
+  void uploadJoints();
   void renderView(const DrawList& list, const Camera& camera, bool clearFirst);
+  void scaleUpViews();
   void buildUi(const std::vector<UiItem>& items);
   void addUiVertices(GLuint texture, const std::optional<Rect>& clip, size_t first);
   void applyClip(const std::optional<Rect>& clip) const;
+  void uploadUi();
   void drawUi(const std::vector<UiItem>& items);
+  void drawWorldUi(const DrawList& list, const View& view);
 
   void draw(GLenum mode, GLsizei count, int instances = 1) {
     stats.drawCalls += 1;
@@ -244,6 +262,7 @@ Renderer::Impl::Impl(RendererSettings s)
   if (!font) throw std::runtime_error("cannot load the UI font " + settings.fontPath.string());
   for (int kind = 0; kind < kPrimitiveCount; ++kind)
     primitives.push_back(std::make_unique<GpuMesh>(makePrimitive(static_cast<MeshKind>(kind))));
+  glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);  // a face is lit by its first vertex (flatLayout)
   setupStreams();
 }
 
@@ -268,38 +287,21 @@ void Renderer::Impl::setupStreams() {
 
 // --- Targets -------------------------------------------------------------------------------------
 
-void Renderer::Impl::ensureFrame(int width, int height) {
-  if (frame && width == frameWidth && height == frameHeight) return;
-  frame = gl::makeFramebuffer();
-  frameColour = gl::makeTexture();
-  glBindTexture(GL_TEXTURE_2D, frameColour.id());
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  frameDepth = gl::makeRenderbuffer();
-  glBindRenderbuffer(GL_RENDERBUFFER, frameDepth.id());
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-  glBindFramebuffer(GL_FRAMEBUFFER, frame.id());
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameColour.id(), 0);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, frameDepth.id());
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-    throw std::runtime_error("the offscreen frame cannot be made");
-  frameWidth = width;
-  frameHeight = height;
-}
-
 void Renderer::Impl::ensureShadowMap(int size) {
-  if (shadowFrame && size == shadowSize) return;
+  if (shadowFrame && size == shadowSize) {
+    setShadowFiltering();
+    return;
+  }
   shadowFrame = gl::makeFramebuffer();
   shadowDepth = gl::makeTexture();
   glBindTexture(GL_TEXTURE_2D, shadowDepth.id());
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  shadowFiltering.reset();
+  setShadowFiltering();
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFrame.id());
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowDepth.id(), 0);
   glDrawBuffer(GL_NONE);
@@ -309,9 +311,20 @@ void Renderer::Impl::ensureShadowMap(int size) {
   shadowSize = size;
 }
 
+// Hard shadows compare the nearest texel only; the others let the sampler blend the four nearest.
+void Renderer::Impl::setShadowFiltering() {
+  if (shadowFiltering == settings.shadowFiltering) return;
+  shadowFiltering = settings.shadowFiltering;
+  const GLint filter = *shadowFiltering == ShadowFiltering::Hard ? GL_NEAREST : GL_LINEAR;
+  glBindTexture(GL_TEXTURE_2D, shadowDepth.id());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+}
+
 // --- Meshes --------------------------------------------------------------------------------------
 
 const GpuMesh& Renderer::Impl::meshFor(const MeshInstance& instance) {
+  if (instance.data) return dataMeshes.get(instance.data);
   if (instance.kind == MeshKind::Model) {
     if (const GpuMesh* model = models.get(instance.model)) return *model;
     return *primitives[static_cast<size_t>(MeshKind::Box)];
@@ -335,9 +348,16 @@ void Renderer::Impl::buildMeshBatches(const std::vector<MeshInstance>& meshes, c
     Vec3 centre;
     float radius = 0;
     detail::worldBounds(instance.world, mesh.boundsCentre, mesh.boundsRadius, centre, radius);
-    if (!frustum.touchesSphere(centre, radius)) continue;
-    keys[i] = {&mesh, textures.get(instance.texture), glm::determinant(glm::mat3(instance.world)) < 0,
-               instance.castsShadows};
+    // A posed skin reaches past its rest pose's bounds (an arm raised, a step taken).
+    if (!frustum.touchesSphere(centre, mesh.skinned ? radius * 1.5f : radius)) continue;
+    const bool skinned = mesh.skinned && instance.jointCount > 0 &&
+                         instance.jointOffset + instance.jointCount <= static_cast<int>(joints->size());
+    keys[i] = {&mesh, mesh.texture ? mesh.texture.id() : textures.get(instance.texture),
+               glm::determinant(glm::mat3(instance.world)) < 0, instance.castsShadows, skinned,
+               skinned ? static_cast<float>(instance.jointOffset) : 0.0f};
+    // Ground, terrain and large buildings cover what is behind little; drawn after the smaller
+    // things in front of them, most of their hidden pixels are never shaded.
+    depths[i] = radius > kLargeRadius ? kLargeDepth : 0;
     order.push_back(i);
   }
   auto distance = [&](size_t i) { return glm::length(Vec3(meshes[i].world[3]) - view.position); };
@@ -345,11 +365,11 @@ void Renderer::Impl::buildMeshBatches(const std::vector<MeshInstance>& meshes, c
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return distance(a) > distance(b); });
   } else {
     // Nearest first within a batch, so hidden fragments fail the depth test before shading.
-    for (size_t i : order) depths[i] = distance(i);
+    for (size_t i : order) depths[i] += distance(i);
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
       const MeshBatch &x = keys[a], &y = keys[b];
-      return std::tie(x.mesh, x.texture, x.mirrored, x.castsShadows, depths[a]) <
-             std::tie(y.mesh, y.texture, y.mirrored, y.castsShadows, depths[b]);
+      return std::tie(x.mesh, x.texture, x.mirrored, x.castsShadows, x.skinned, depths[a]) <
+             std::tie(y.mesh, y.texture, y.mirrored, y.castsShadows, y.skinned, depths[b]);
     });
   }
 
@@ -359,14 +379,21 @@ void Renderer::Impl::buildMeshBatches(const std::vector<MeshInstance>& meshes, c
     const MeshBatch& key = keys[i];
     const bool sameAsLast = !transparent && !batches.empty() && batches.back().mesh == key.mesh &&
                             batches.back().texture == key.texture && batches.back().mirrored == key.mirrored &&
-                            batches.back().castsShadows == key.castsShadows;
+                            batches.back().castsShadows == key.castsShadows && batches.back().skinned == key.skinned;
     if (!sameAsLast) {
       batches.push_back(key);
       batches.back().first = instances.size();
       batches.back().count = 0;
     }
     batches.back().count += 1;
-    instances.push_back({meshes[i].world, meshes[i].colour});
+    instances.push_back({meshes[i].world, meshes[i].colour, key.jointOffset});
+  }
+  // Solid batches nearest first (by their nearest instance), so what stands in front fills the
+  // depth buffer before what it hides is shaded: less overdraw. The see-through ones stay far first.
+  if (!transparent) {
+    std::stable_sort(batches.begin(), batches.end(), [&](const MeshBatch& a, const MeshBatch& b) {
+      return depths[order[a.first]] < depths[order[b.first]];
+    });
   }
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer.id());
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)), instances.data(),
@@ -376,14 +403,20 @@ void Renderer::Impl::buildMeshBatches(const std::vector<MeshInstance>& meshes, c
 void Renderer::Impl::drawMeshBatches(bool shadowCastersOnly) {
   for (const MeshBatch& batch : batches) {
     if (shadowCastersOnly && !batch.castsShadows) continue;
-    if (!shadowCastersOnly) glBindTexture(GL_TEXTURE_2D, batch.texture);
+    if (!shadowCastersOnly) {
+      glBindTexture(GL_TEXTURE_2D, batch.texture);
+      meshProgram.set("u_textured", batch.texture != textures.white() ? 1 : 0);
+    }
     // Seen from the front, faces are clockwise on screen (the world and its views are left-handed);
     // a mirroring matrix turns that over.
     glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
+    gl::Program& program = shadowCastersOnly ? shadowProgram : meshProgram;
+    if (batch.skinned) program.set("u_skinned", 1);
     batch.mesh->bindInstances(instanceBuffer.id(), batch.first);
     glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(batch.count));
     draw(GL_TRIANGLES, batch.mesh->indexCount, static_cast<int>(batch.count));
+    if (batch.skinned) program.set("u_skinned", 0);
   }
 }
 
@@ -403,10 +436,12 @@ void Renderer::Impl::drawShadowPass(const std::vector<MeshInstance>& meshes, con
   glPolygonOffset(1.5f, 2.0f);
   shadowProgram.use();
   shadowProgram.set("u_lightViewProjection", shadow.lightViewProjection);
+  shadowProgram.set("u_skinned", 0);
+  shadowProgram.set("u_jointMatrices", kJointUnit);
   buildMeshBatches(meshes, view, false, shadow.lightViewProjection);
   drawMeshBatches(true);
   glDisable(GL_POLYGON_OFFSET_FILL);
-  glBindFramebuffer(GL_FRAMEBUFFER, frame.id());
+  glBindFramebuffer(GL_FRAMEBUFFER, views->id());
 }
 
 void Renderer::Impl::setFog(gl::Program& program, const DrawList& list, const View& view) {
@@ -426,10 +461,14 @@ void Renderer::Impl::drawSolidMeshes(const DrawList& list, const View& view, con
   meshProgram.set("u_texture", 0);
   meshProgram.set("u_shadowMap", 1);
   meshProgram.set("u_shadowsOn", shadow ? 1 : 0);
+  meshProgram.set("u_skinned", 0);
+  meshProgram.set("u_jointMatrices", kJointUnit);
   meshProgram.set("u_shadowStrength", std::clamp(list.light.shadowStrength, 0.0f, 1.0f));
   if (shadow) {
     meshProgram.set("u_lightViewProjection", shadow->lightViewProjection);
     meshProgram.set("u_shadowTexelWorld", shadow->texelWorldSize);
+    meshProgram.set("u_shadowSmooth", settings.shadowFiltering == ShadowFiltering::Smooth ? 1 : 0);
+    meshProgram.set("u_shadowTexelUv", 1.0f / static_cast<float>(shadowSize));
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowDepth.id());
     glActiveTexture(GL_TEXTURE0);
@@ -468,9 +507,11 @@ void Renderer::Impl::drawSky(const DrawList& list, const View& view) {
   skyProgram.set("u_cloudNoise", 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, cloudNoise.id());
-  skyProgram.set("u_rotation", glm::radians(list.sky.rotationDegrees));
+  const float turn = glm::radians(list.sky.rotationDegrees);
+  skyProgram.set("u_rotation", glm::vec2(std::cos(turn), std::sin(turn)));
   skyProgram.set("u_sunOn", list.sky.sunDisc ? 1 : 0);
   skyProgram.set("u_sunDirection", -lightDirection(list.light));
+  skyProgram.set("u_grid", glm::ivec2(shaders::kSkyColumns, shaders::kSkyRows));
   skyProgram.set("u_sunColour", glm::min(lightColour(list.light) * 1.1f + 0.2f, glm::vec3(1.0f)));
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);  // only where the far depth is still clear
@@ -478,8 +519,9 @@ void Renderer::Impl::drawSky(const DrawList& list, const View& view) {
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
   glBindVertexArray(emptyArray.id());
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  draw(GL_TRIANGLES, 3);
+  const GLsizei vertices = shaders::kSkyColumns * shaders::kSkyRows * 6;
+  glDrawArrays(GL_TRIANGLES, 0, vertices);
+  draw(GL_TRIANGLES, vertices);
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);
 }
@@ -579,7 +621,7 @@ void Renderer::Impl::drawUnlit(const DrawList& list, const View& view) {
 // --- Views ---------------------------------------------------------------------------------------
 
 void Renderer::Impl::renderView(const DrawList& list, const Camera& camera, bool clearFirst) {
-  const View view = detail::makeView(camera, frameWidth, frameHeight);
+  const View view = detail::makeView(camera, views->width, views->height);
   if (view.pixels.width <= 0 || view.pixels.height <= 0) return;
 
   std::optional<detail::ShadowFrame> shadow;
@@ -589,7 +631,7 @@ void Renderer::Impl::renderView(const DrawList& list, const Camera& camera, bool
     drawShadowPass(list.meshes, *shadow, view);
   }
 
-  glBindFramebuffer(GL_FRAMEBUFFER, frame.id());
+  glBindFramebuffer(GL_FRAMEBUFFER, views->id());
   glViewport(view.pixels.x, view.pixels.y, view.pixels.width, view.pixels.height);
   if (clearFirst) {
     glEnable(GL_SCISSOR_TEST);
@@ -604,7 +646,63 @@ void Renderer::Impl::renderView(const DrawList& list, const Camera& camera, bool
   drawSolidMeshes(list, view, shadow ? &*shadow : nullptr);
   drawSky(list, view);
   drawUnlit(list, view);
+  drawWorldUi(list, view);
   drawTransparentMeshes(list, view);
+}
+
+// The frame's joint matrices into the joint texture, bound for the skinning shader.
+void Renderer::Impl::uploadJoints() {
+  if (joints->empty()) return;
+  glBindBuffer(GL_TEXTURE_BUFFER, jointBuffer.id());
+  glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(joints->size() * sizeof(Mat4)), joints->data(), GL_STREAM_DRAW);
+  glActiveTexture(GL_TEXTURE0 + kJointUnit);
+  glBindTexture(GL_TEXTURE_BUFFER, jointTexture.id());
+  glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, jointBuffer.id());
+  glActiveTexture(GL_TEXTURE0);
+  glBindBuffer(GL_TEXTURE_BUFFER, 0);
+}
+
+// Clears the views' target for the frame. Under a gradient sky the colour needs no clearing: the sky
+// fills every pixel that geometry leaves, so only depth is cleared (one full-screen pass fewer).
+void Renderer::Impl::beginViews(const DrawList& list) {
+  glBindFramebuffer(GL_FRAMEBUFFER, views->id());
+  glViewport(0, 0, views->width, views->height);
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  glClearDepth(1.0);
+  const bool skyCoversBackground =
+      list.sky.mode == SkyMode::Gradient && !list.inset && list.camera.viewport == Rect{0, 0, 1, 1};
+  if (skyCoversBackground) {
+    glClear(GL_DEPTH_BUFFER_BIT);
+    return;
+  }
+  const Color clear = background(list.sky);
+  glClearColor(clear.r, clear.g, clear.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+// Stretches the smaller views' target over the full-size frame (filtered), which the UI is then
+// drawn on at full resolution.
+// A triangle over the frame rather than a framebuffer blit: the software rasteriser blits a scaled
+// rectangle several times slower than it draws one textured triangle.
+void Renderer::Impl::scaleUpViews() {
+  glBindFramebuffer(GL_FRAMEBUFFER, output.id());
+  glViewport(0, 0, output.width, output.height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDisable(GL_SCISSOR_TEST);
+  copyProgram.use();
+  copyProgram.set("u_texture", 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, scaled.colour.id());
+  const GLint filter = settings.smoothScaling ? GL_LINEAR : GL_NEAREST;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glBindVertexArray(emptyArray.id());
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  draw(GL_TRIANGLES, 3);
 }
 
 // --- UI ------------------------------------------------------------------------------------------
@@ -630,7 +728,7 @@ void Renderer::Impl::applyClip(const std::optional<Rect>& clip) const {
   const int right = static_cast<int>(std::ceil(clip->x + clip->width));
   const int bottom = static_cast<int>(std::ceil(clip->y + clip->height));
   glEnable(GL_SCISSOR_TEST);
-  glScissor(left, frameHeight - bottom, std::max(right - left, 0), std::max(bottom - top, 0));
+  glScissor(left, output.height - bottom, std::max(right - left, 0), std::max(bottom - top, 0));
 }
 
 void Renderer::Impl::buildUi(const std::vector<UiItem>& items) {
@@ -650,28 +748,62 @@ void Renderer::Impl::buildUi(const std::vector<UiItem>& items) {
   }
 }
 
-void Renderer::Impl::drawUi(const std::vector<UiItem>& items) {
-  buildUi(items);
-  if (uiVertices.empty()) return;
-  glViewport(0, 0, frameWidth, frameHeight);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  enableBlending(false);
-  uiProgram.use();
-  uiProgram.set("u_screenSize", glm::vec2(frameWidth, frameHeight));
-  uiProgram.set("u_texture", 0);
+void Renderer::Impl::uploadUi() {
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(uiArray.id());
   glBindBuffer(GL_ARRAY_BUFFER, uiBuffer.id());
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices.size() * sizeof(UiVertex)), uiVertices.data(),
                GL_STREAM_DRAW);
+}
+
+void Renderer::Impl::drawUi(const std::vector<UiItem>& items) {
+  buildUi(items);
+  if (uiVertices.empty()) return;
+  glViewport(0, 0, output.width, output.height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  enableBlending(false);
+  uiProgram.use();
+  uiProgram.set("u_screenSize", glm::vec2(output.width, output.height));
+  uiProgram.set("u_texture", 0);
+  uploadUi();
   for (const UiBatch& batch : uiBatches) {
     applyClip(batch.clip);
     glBindTexture(GL_TEXTURE_2D, batch.texture);
+    uiProgram.set("u_textured", batch.texture != textures.white() ? 1 : 0);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first), static_cast<GLsizei>(batch.count));
     draw(GL_TRIANGLES, static_cast<GLsizei>(batch.count));
   }
   glDisable(GL_SCISSOR_TEST);
+}
+
+// --- World-space UI ------------------------------------------------------------------------------
+
+// Each canvas's items are built like screen UI, in its own units, and drawn through its placement:
+// tested against the scene's depth (walls hide them) but leaving it as it is.
+void Renderer::Impl::drawWorldUi(const DrawList& list, const View& view) {
+  if (list.worldUi.empty()) return;
+  worldUiProgram.use();
+  worldUiProgram.set("u_texture", 0);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  enableBlending(false);
+  for (const WorldUi& canvas : list.worldUi) {
+    buildUi(canvas.items);
+    if (uiVertices.empty()) continue;
+    worldUiProgram.set("u_transform", view.viewProjection * canvas.world);
+    uploadUi();
+    for (const UiBatch& batch : uiBatches) {
+      glBindTexture(GL_TEXTURE_2D, batch.texture);
+      worldUiProgram.set("u_textured", batch.texture != textures.white() ? 1 : 0);
+      glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first), static_cast<GLsizei>(batch.count));
+      draw(GL_TRIANGLES, static_cast<GLsizei>(batch.count));
+    }
+  }
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
 }
 
 // --- Renderer ------------------------------------------------------------------------------------
@@ -683,34 +815,41 @@ void Renderer::render(const DrawList& list, int width, int height) {
   if (width <= 0 || height <= 0) return;
   Impl& r = *impl_;
   r.stats = {};
-  r.ensureFrame(width, height);
-  glBindFramebuffer(GL_FRAMEBUFFER, r.frame.id());
-  glViewport(0, 0, width, height);
-  glDisable(GL_SCISSOR_TEST);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glDepthMask(GL_TRUE);
-  const Color clear = background(list.sky);
-  glClearColor(clear.r, clear.g, clear.b, 1);
-  glClearDepth(1.0);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (r.settings.drawToWindow) {
+    r.output.useWindow(width, height);
+  } else {
+    r.output.ensure(width, height);
+  }
+  int sceneWidth = width, sceneHeight = height;
+  detail::scaledSize(width, height, r.settings.renderScale, sceneWidth, sceneHeight);
+  const bool scaledDown = sceneWidth < width || sceneHeight < height;
+  if (scaledDown) r.scaled.ensure(sceneWidth, sceneHeight);
+  r.views = scaledDown ? &r.scaled : &r.output;
+  r.stats.sceneWidth = r.views->width;
+  r.stats.sceneHeight = r.views->height;
 
+  r.joints = &list.joints;
+  r.uploadJoints();
+  r.beginViews(list);
   r.renderView(list, list.camera, false);
   if (list.inset) r.renderView(list, *list.inset, true);
+  if (scaledDown) r.scaleUpViews();
   r.drawUi(list.ui);
+  r.dataMeshes.endFrame();
 
   glBindVertexArray(0);
   glDisable(GL_BLEND);
-  glBindFramebuffer(GL_FRAMEBUFFER, r.frame.id());
+  glBindFramebuffer(GL_FRAMEBUFFER, r.output.id());
   glViewport(0, 0, width, height);
 }
 
 void Renderer::present(int windowWidth, int windowHeight) const {
   const Impl& r = *impl_;
-  if (!r.frame || windowWidth <= 0 || windowHeight <= 0) return;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, r.frame.id());
+  if (!r.output || r.output.window || windowWidth <= 0 || windowHeight <= 0) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, r.output.id());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  const bool sameSize = windowWidth == r.frameWidth && windowHeight == r.frameHeight;
-  glBlitFramebuffer(0, 0, r.frameWidth, r.frameHeight, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
+  const bool sameSize = windowWidth == r.output.width && windowHeight == r.output.height;
+  glBlitFramebuffer(0, 0, r.output.width, r.output.height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
                     sameSize ? GL_NEAREST : GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
@@ -718,13 +857,14 @@ void Renderer::present(int windowWidth, int windowHeight) const {
 Image Renderer::captureFrame() const {
   const Impl& r = *impl_;
   Image image;
-  if (!r.frame) return image;
-  image.width = r.frameWidth;
-  image.height = r.frameHeight;
+  if (!r.output) return image;
+  image.width = r.output.width;
+  image.height = r.output.height;
   image.rgba.resize(static_cast<size_t>(image.width) * image.height * 4);
   GLint previous = 0;
   glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, r.frame.id());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, r.output.id());
+  if (r.output.window) glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));

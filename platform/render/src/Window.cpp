@@ -7,8 +7,11 @@
 
 #include <dlfcn.h>
 #include <link.h>
+#include <sched.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <stdexcept>
 
 namespace render {
@@ -29,6 +32,16 @@ void keepGlDriverLoaded() {
       nullptr);
 }
 
+// Mesa's software rasteriser starts one thread per core of the machine, not per core this process
+// may run on; on a process held to two cores its dozen threads only take turns. Sized to the
+// affinity mask unless the environment already says.
+void sizeSoftwareRasteriserThreads() {
+  cpu_set_t cores;
+  if (std::getenv("LP_NUM_THREADS") || sched_getaffinity(0, sizeof cores, &cores) != 0) return;
+  const int count = CPU_COUNT(&cores);
+  if (count > 0) setenv("LP_NUM_THREADS", std::to_string(count).c_str(), 0);
+}
+
 Uint32 subsystems(bool gamepads) { return SDL_INIT_VIDEO | SDL_INIT_EVENTS | (gamepads ? SDL_INIT_GAMECONTROLLER : 0); }
 
 std::runtime_error sdlError(const std::string& what) { return std::runtime_error(what + ": " + SDL_GetError()); }
@@ -45,6 +58,7 @@ void requestCoreContext() {
 }  // namespace
 
 Window::Window(const WindowSettings& settings) : gamepadsEnabled_(settings.gamepads) {
+  sizeSoftwareRasteriserThreads();
   if (SDL_InitSubSystem(subsystems(gamepadsEnabled_)) != 0) throw sdlError("cannot start SDL video");
   requestCoreContext();
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;

@@ -1,5 +1,7 @@
 #include "shooter/Ballistics.h"
 
+#include "shooter/CombatEffects.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -119,6 +121,7 @@ ShotResult applyHit(engine::Engine& engine, const engine::RaycastHit& hit, Vec3 
     if (engine::Rigidbody* body = hit.collider->attachedRigidbody(); body && !body->isKinematic)
       body->AddForce(direction * shot.force, engine::ForceMode::Impulse);
   if (shot.leaveDecal && !result.hitNpc && !result.hitPlayer) leaveDecal(engine, hit);
+  if (!shot.melee) impactEffect(engine, hit.point, hit.normal, surfaceOf(object));
   if (!byPlayer && object.compareTag("Ricochet")) {
     if (auto* surface = object.getComponent<RicochetSurface>()) surface->onRicochet();
     hooks.ricochet.emit(object);

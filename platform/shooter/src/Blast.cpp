@@ -1,5 +1,7 @@
 #include "shooter/Blast.h"
 
+#include "shooter/CombatEffects.h"
+
 #include <algorithm>
 #include <set>
 
@@ -101,6 +103,7 @@ void detonate(engine::Engine& engine, Vec3 centre, const BlastSettings& settings
     if (GameObject* effect = engine.instantiate(*looks.effect, centre, engine::Quat(1, 0, 0, 0)))
       engine.destroy(*effect, looks.effectSeconds);
   playSoundAt(engine, looks.sound, centre, SoundSettings{1.0f});
+  explosionEffect(engine, centre, settings.radius);
   BlastPass pass{engine, centre, settings, source, Hooks::of(engine), {}};
   const std::vector<Collider*> touched = engine::Physics::overlapSphere(engine, centre, settings.radius, false);
   for (Collider* c : touched) pass.reach(*c);

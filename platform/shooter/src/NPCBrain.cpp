@@ -1,5 +1,7 @@
 #include "shooter/NPCBrain.h"
 
+#include "shooter/CombatEffects.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -220,7 +222,10 @@ void NPCBrain::shootAt(FPSPlayer& player) {
   }
   const Vec3 direction = glm::normalize(aim - origin);
   playSoundAt(engine(), shotSound, origin, SoundSettings{0.6f});
-  auto hit = castShot(engine(), origin, direction, attackRange * kShotReachFactor, &gameObject());
+  const float reach = attackRange * kShotReachFactor;
+  auto hit = castShot(engine(), origin, direction, reach, &gameObject());
+  muzzleEffect(engine(), origin, direction, transform().right(), true);
+  tracerEffect(engine(), origin + direction * 0.3f, hit ? hit->point : origin + direction * reach);
   if (!hit) return;
   Shot shot;
   shot.damage = shotDamage;

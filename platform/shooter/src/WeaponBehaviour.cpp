@@ -1,5 +1,7 @@
 #include "shooter/WeaponBehaviour.h"
 
+#include "shooter/CombatEffects.h"
+
 #include <algorithm>
 
 #include "engine/Engine.h"
@@ -135,6 +137,10 @@ void WeaponBehaviour::endFireAction() {
 void WeaponBehaviour::showShot() {
   playSoundAt(engine(), fireSound, transform().position());
   if (muzzleFlash) muzzleFlash->Emit(kMuzzleParticles);
+  if (!isMelee() && fireMode != FireMode::Thrown) {
+    const engine::Transform& at = muzzleFlash ? muzzleFlash->transform() : transform();
+    muzzleEffect(engine(), at.position(), at.forward(), at.right(), fireMode != FireMode::Projectile);
+  }
   FPSPlayer* p = player();
   if (CameraControl* c = p ? p->camera() : nullptr) c->kick(recoil);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Assets that fields refer to by path under content/: audio clips, sprites, materials, animation
-// clips and object templates. Loaded once and shared.
+// clips (engine/anim/AnimationClip.h) and object templates. Loaded once and shared.
 #include <map>
 #include <memory>
 #include <string>
@@ -48,13 +48,6 @@ class Material : public Asset {
   std::string texture;  // content path of the texture, or empty
 };
 
-class AnimationClip : public Asset {
- public:
-  static constexpr std::string_view kKind = "animation clip";
-  double length = 1;
-  bool loop = false;
-};
-
 class AssetError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -68,6 +61,8 @@ class AssetStore {
   // Throws AssetError when the file is missing or unreadable.
   template <class T>
   std::shared_ptr<const T> load(const std::string& path);
+  // An asset of a kind named by its kKind ("audio clip", "animation clip", ...).
+  std::shared_ptr<const Asset> load(std::string_view kind, const std::string& path) { return loadAny(kind, path); }
 
  private:
   std::shared_ptr<Asset> loadAny(std::string_view kind, const std::string& path);

@@ -3,8 +3,8 @@
 //
 // A frame: sample input → fixed steps (physics-step callbacks, the physics step, trigger and
 // collision callbacks) → first-frame callbacks → per-frame callbacks → due delayed calls and
-// resumed routines → late per-frame callbacks → render → end of frame (deferred destroys, then a
-// pending scene load).
+// resumed routines → late per-frame callbacks → late service steps (UI layout, world-space canvases
+// placed) → render → end of frame (deferred destroys, then a pending scene load).
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -33,6 +33,7 @@
 
 namespace engine {
 
+class StyleLibrary;
 class Template;
 class TemplateLibrary;
 struct ObjectDesc;
@@ -137,11 +138,13 @@ class Engine {
   Random& random() { return random_; }
   AssetStore& assets() { return assets_; }
   TemplateLibrary& templates() { return *templates_; }
+  StyleLibrary& styles();  // the UI styles scene files name (content/styles/)
   const std::string& contentDir() const { return contentDir_; }
 
   // Per-engine services (audio, UI event handling, physics…): one of each type, made on first use,
   // destroyed with the engine after its objects. A service with `void frame()` is stepped once per
-  // frame at the start of the per-frame phase, in creation order.
+  // frame at the start of the per-frame phase, one with `void lateFrame()` after the late
+  // per-frame callbacks (before the frame is drawn), each in creation order.
   template <class T>
   T& service();
   template <class T>
@@ -267,9 +270,10 @@ class Engine {
     std::type_index type;
     std::shared_ptr<void> instance;
     std::function<void()> step;
+    std::function<void()> lateStep;
   };
   std::vector<ServiceSlot> services_;
-  void stepServices();
+  void stepServices(bool late);
   std::mutex mainThreadMutex_;
   std::vector<std::function<void()>> mainThreadQueue_;
   Engine* previous_ = nullptr;
@@ -296,9 +300,10 @@ T& Engine::service() {
   if (T* existing = findService<T>()) return *existing;
   auto instance = std::make_shared<T>(*this);
   T* raw = instance.get();
-  std::function<void()> step;
+  std::function<void()> step, lateStep;
   if constexpr (requires(T& t) { t.frame(); }) step = [raw] { raw->frame(); };
-  services_.push_back({std::type_index(typeid(T)), std::move(instance), std::move(step)});
+  if constexpr (requires(T& t) { t.lateFrame(); }) lateStep = [raw] { raw->lateFrame(); };
+  services_.push_back({std::type_index(typeid(T)), std::move(instance), std::move(step), std::move(lateStep)});
   return *raw;
 }
 

@@ -28,10 +28,15 @@ class WriteContext {
   virtual Json objectRef(const GameObject* object) = 0;
 };
 
-// Writes references as the objects' paths (the driver, the inspector, the state hash).
+// Writes references as paths that name the objects uniquely (engine/ObjectPath.h), so that a value
+// read can be set back as it is (the driver, the inspector, the state hash).
 class PathWriter : public WriteContext {
  public:
+  explicit PathWriter(const Engine& engine) : engine_(engine) {}
   Json objectRef(const GameObject* object) override;
+
+ private:
+  const Engine& engine_;
 };
 
 // Reads and writes one type of field value as JSON.

@@ -46,11 +46,14 @@ class Input {
   bool getButtonUp(std::string_view button) const;
   // Pointer and touch positions are in pixels with the origin at the top-left corner, Y down.
   Vec2 mousePosition() const { return mouse_; }
+  // Mouse wheel notches this frame: y > 0 rolled away from the user, x > 0 to the right.
+  Vec2 mouseScrollDelta() const { return scrollDelta_; }
   const std::vector<Touch>& touches() const { return touches_; }
 
   // ---- sources ------------------------------------------------------------------------------
   void queueKey(Key k, bool pressed);
   void queueMouseMove(Vec2 position, Vec2 delta = {0, 0});
+  void queueScroll(Vec2 notches);
   void queueTouch(Touch touch);
   // Analog value of an axis from a stick or an on-screen joystick, added to the keys' value.
   void setAnalogAxis(std::string_view axis, float value);
@@ -64,7 +67,7 @@ class Input {
  private:
   static std::size_t idx(Key k) { return static_cast<std::size_t>(k); }
   struct Event {
-    enum Kind { KeyEvent, MouseMove, TouchEvent } kind;
+    enum Kind { KeyEvent, MouseMove, Scroll, TouchEvent } kind;
     Key key = Key::None;
     bool pressed = false;
     Vec2 position{0, 0}, delta{0, 0};
@@ -75,7 +78,7 @@ class Input {
   std::vector<Event> queue_;
   std::map<std::string, float, std::less<>> analog_;
   std::map<std::string, std::vector<Key>, std::less<>> buttons_;
-  Vec2 mouse_{0, 0}, mouseDelta_{0, 0};
+  Vec2 mouse_{0, 0}, mouseDelta_{0, 0}, scrollDelta_{0, 0};
   std::vector<Touch> touches_;
 };
 

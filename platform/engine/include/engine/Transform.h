@@ -1,5 +1,6 @@
 #pragma once
 // Position, rotation and scale of a scene object, relative to its parent, and the hierarchy.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -21,10 +22,10 @@ class Transform {
   Quat localRotation() const { return localRotation_; }
   Vec3 localScale() const { return localScale_; }
   Vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
-  void setLocalPosition(Vec3 p) { localPosition_ = p; }
-  void setLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
-  void setLocalScale(Vec3 s) { localScale_ = s; }
-  void setLocalEulerAngles(Vec3 degrees) { localRotation_ = quatFromEuler(degrees); }
+  void setLocalPosition(Vec3 p) { assign(localPosition_, p); }
+  void setLocalRotation(Quat q) { assign(localRotation_, glm::normalize(q)); }
+  void setLocalScale(Vec3 s) { assign(localScale_, s, &scaleStamp_); }
+  void setLocalEulerAngles(Vec3 degrees) { assign(localRotation_, quatFromEuler(degrees)); }
 
   Vec3 position() const;
   Quat rotation() const;
@@ -66,13 +67,31 @@ class Transform {
   int siblingIndex() const;
   void setSiblingIndex(int index);
 
+  // When this transform last changed: a number that grows with every change of any transform, so
+  // the latest stamp along a chain of parents tells whether anything in it changed since a moment
+  // noted by its stamp then. `changeStamp`: position, rotation, scale or parent; `scaleStamp`:
+  // scale or parent. Setting a value it already has is no change.
+  std::uint64_t changeStamp() const { return changeStamp_; }
+  std::uint64_t scaleStamp() const { return scaleStamp_; }
+
  private:
+  static std::uint64_t nextStamp();
+  template <class T>
+  void assign(T& field, const T& value, std::uint64_t* alsoStamp = nullptr) {
+    if (field == value) return;
+    field = value;
+    changeStamp_ = nextStamp();
+    if (alsoStamp) *alsoStamp = changeStamp_;
+  }
+
   GameObject* owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
+  std::uint64_t changeStamp_ = 0;
+  std::uint64_t scaleStamp_ = 0;
 };
 
 }  // namespace engine

@@ -1,13 +1,15 @@
 #include "engine/anim/AnimatorController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 
-#include "SceneFile.h"
+#include "ClipReader.h"
+#include "SceneBuilder.h"
 #include "StateBehaviours.h"
 #include "engine/Engine.h"
 #include "engine/FieldCodec.h"
@@ -27,9 +29,9 @@ std::string modeName(AnimatorConditionMode mode) {
 }
 
 // Reads one controller file; every error names the file and the entry it is in.
-class ControllerReader {
+class ControllerReader : anim::EntryReader {
  public:
-  ControllerReader(std::string fileName, ReadContext* assets) : file_(std::move(fileName)), assets_(assets) {}
+  ControllerReader(std::string fileName, ReadContext* assets) : EntryReader(std::move(fileName)), assets_(assets) {}
 
   std::shared_ptr<AnimatorController> read(const Json& j) {
     expectObject(j, "the file");
@@ -55,30 +57,11 @@ class ControllerReader {
   }
 
  private:
-  [[noreturn]] void fail(const std::string& where, const std::string& what) const {
-    throw AssetError(file_ + ": " + where + ": " + what);
-  }
-  void expectObject(const Json& j, const std::string& where) const {
-    if (!j.is_object()) fail(where, "expected an object, got " + jsonTypeName(j));
-  }
-  void allowKeys(const Json& j, std::initializer_list<std::string_view> keys, const std::string& where) const {
-    for (auto& [key, value] : j.items())
-      if (std::find(keys.begin(), keys.end(), key) == keys.end()) fail(where, "unknown key \"" + key + "\"");
-  }
-  std::string text(const Json& j, const char* key, const std::string& where) const {
-    if (!j.contains(key) || !j[key].is_string() || j[key].get<std::string>().empty())
-      fail(where, std::string("needs a \"") + key + "\" text");
-    return j[key].get<std::string>();
-  }
-  double number(const Json& j, const char* key, double fallback, const std::string& where) const {
-    if (!j.contains(key)) return fallback;
-    if (!j[key].is_number()) fail(where, std::string("\"") + key + "\" must be a number");
-    return j[key].get<double>();
-  }
-  bool flag(const Json& j, const char* key, bool fallback, const std::string& where) const {
-    if (!j.contains(key)) return fallback;
-    if (!j[key].is_boolean()) fail(where, std::string("\"") + key + "\" must be true or false");
-    return j[key].get<bool>();
+  // A number that fits a float (parameters, thresholds and speeds are floats).
+  float floatNumber(const Json& j, const char* key, float fallback, const std::string& where) const {
+    const double d = number(j, key, fallback, where);
+    if (std::fabs(d) > 3e38) fail(where, std::string("\"") + key + "\" is beyond the range of a float");
+    return static_cast<float>(d);
   }
   template <class E>
   E enumValue(const Json& j, const char* key, const std::string& where) const {
@@ -102,7 +85,7 @@ class ControllerReader {
       if (p.contains("default")) {
         const Json& d = p["default"];
         if (d.is_boolean()) param.defaultValue = d.get<bool>() ? 1.0f : 0.0f;
-        else if (d.is_number()) param.defaultValue = d.get<float>();
+        else if (d.is_number()) param.defaultValue = floatNumber(p, "default", 0, where);
         else fail(where, "\"default\" must be a number or true/false");
       }
       for (const AnimatorParameter& earlier : out)
@@ -145,41 +128,47 @@ class ControllerReader {
     AnimatorState state;
     state.name = text(j, "name", where);
     const std::string here = where + " (\"" + state.name + "\")";
-    allowKeys(j, {"name", "length", "loop", "speed", "events", "behaviours"}, here);
-    state.length = number(j, "length", 1, here);
-    if (state.length < 0) fail(here, "\"length\" must not be negative");
-    state.loop = flag(j, "loop", false, here);
-    state.speed = static_cast<float>(number(j, "speed", 1, here));
-    if (j.contains("events")) state.events = readEvents(j["events"], here);
+    allowKeys(j, {"name", "length", "loop", "speed", "clip", "events", "behaviours"}, here);
+    if (j.contains("clip")) {
+      if (j.contains("length") || j.contains("loop"))
+        fail(here, "a state with a clip takes its \"length\" and \"loop\" from the clip");
+      state.clip = readStateClip(j["clip"], state.name, here);
+      state.length = state.clip->length;
+      state.loop = state.clip->loop;
+    } else {
+      state.length = number(j, "length", 1, here);
+      if (!std::isfinite(state.length) || state.length < 0) fail(here, "\"length\" must not be negative");
+      state.loop = flag(j, "loop", false, here);
+    }
+    state.speed = floatNumber(j, "speed", 1, here);
+    if (j.contains("events")) state.events = anim::readEvents(j["events"], file_, here);
+    if (state.clip) {
+      state.events.insert(state.events.end(), state.clip->events.begin(), state.clip->events.end());
+      std::stable_sort(state.events.begin(), state.events.end(),
+                       [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+    }
     if (j.contains("behaviours")) state.behaviours = readBehaviours(j["behaviours"], here);
     return state;
   }
 
-  std::vector<AnimationEvent> readEvents(const Json& list, const std::string& where) const {
-    if (!list.is_array()) fail(where, "\"events\" must be an array");
-    std::vector<AnimationEvent> out;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      const std::string here = where + ", event " + std::to_string(i);
-      const Json& e = list[i];
-      expectObject(e, here);
-      allowKeys(e, {"time", "function", "argument"}, here);
-      AnimationEvent event;
-      event.time = number(e, "time", 0, here);
-      event.function = text(e, "function", here);
-      if (e.contains("argument")) event.argument = readArgument(e["argument"], here);
-      out.push_back(std::move(event));
+  // A content path, read through the engine, or a clip written here (named after its state).
+  std::shared_ptr<const AnimationClip> readStateClip(const Json& clip, const std::string& stateName,
+                                                     const std::string& where) const {
+    if (clip.is_object()) {
+      auto written = anim::readClip(clip, file_ + ": " + where + ", clip");
+      written->setIdentity(stateName, "");
+      return written;
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
-    return out;
-  }
-
-  OpArg readArgument(const Json& a, const std::string& where) const {
-    if (a.is_boolean()) return a.get<bool>();
-    if (a.is_number_integer()) return a.get<int>();
-    if (a.is_number()) return a.get<float>();
-    if (a.is_string()) return a.get<std::string>();
-    fail(where, "\"argument\" must be true/false, a number or a text");
+    if (!clip.is_string()) fail(where, "\"clip\" must be a content path or a clip object");
+    try {
+      if (!assets_) throw FieldError("no assets here");
+      return std::static_pointer_cast<const AnimationClip>(
+          assets_->resolveAsset(AnimationClip::kKind, clip.get<std::string>()));
+    } catch (const FieldError& e) {
+      fail(where, std::string("\"clip\": ") + e.what());
+    } catch (const AssetError& e) {
+      fail(where, std::string("\"clip\": ") + e.what());
+    }
   }
 
   std::vector<StateBehaviourDesc> readBehaviours(const Json& list, const std::string& where) const {
@@ -210,7 +199,7 @@ class ControllerReader {
 
   AnimatorTransition readTransition(const Json& j, const AnimatorLayer& layer, const std::string& where) const {
     expectObject(j, where);
-    allowKeys(j, {"from", "to", "conditions", "trigger", "exitTime", "canTransitionToSelf"}, where);
+    allowKeys(j, {"from", "to", "conditions", "trigger", "exitTime", "canTransitionToSelf", "duration", "offset"}, where);
     AnimatorTransition t;
     const std::string from = text(j, "from", where);
     if (from != kAnyState) {
@@ -230,6 +219,10 @@ class ControllerReader {
     for (const AnimatorCondition& c : t.conditions) checkCondition(c, where);
     if (j.contains("exitTime")) t.exitTime = number(j, "exitTime", 1, where);
     t.canTransitionToSelf = flag(j, "canTransitionToSelf", true, where);
+    t.duration = number(j, "duration", 0, where);
+    if (!std::isfinite(t.duration) || t.duration < 0) fail(where, "\"duration\" must be 0 or more seconds");
+    t.offset = number(j, "offset", 0, where);
+    if (!std::isfinite(t.offset) || t.offset < 0) fail(where, "\"offset\" must be 0 or more state lengths");
     if (t.conditions.empty() && !t.exitTime) fail(where, "needs conditions, a trigger or an exit time");
     return t;
   }
@@ -240,7 +233,7 @@ class ControllerReader {
     AnimatorCondition c;
     c.parameter = text(j, "parameter", where);
     c.mode = enumValue<AnimatorConditionMode>(j, "mode", where);
-    c.threshold = static_cast<float>(number(j, "threshold", 0, where));
+    c.threshold = floatNumber(j, "threshold", 0, where);
     return c;
   }
 
@@ -254,12 +247,12 @@ class ControllerReader {
                       c.parameter + "\"");
   }
 
-  std::string file_;
   ReadContext* assets_;
   const AnimatorController* controller_ = nullptr;
 };
 
-// State behaviour fields may name assets but no scene objects.
+// State behaviour fields and clips may name assets but no scene objects; read without an engine,
+// they can name neither.
 class BehaviourFieldContext : public ReadContext {
  public:
   explicit BehaviourFieldContext(Engine* engine) : engine_(engine) {}
@@ -268,23 +261,11 @@ class BehaviourFieldContext : public ReadContext {
   }
   std::shared_ptr<const Template> resolveTemplate(const std::string& name) override {
     if (!engine_) throw FieldError("no templates here");
-    try {
-      return engine_->templates().get(name);
-    } catch (const SceneError& e) {
-      throw FieldError(e.what());
-    }
+    return resolveTemplateField(*engine_, name);
   }
   std::shared_ptr<const Asset> resolveAsset(std::string_view kind, const std::string& path) override {
     if (!engine_) throw FieldError("no assets here");
-    try {
-      if (kind == AudioClip::kKind) return engine_->assets().load<AudioClip>(path);
-      if (kind == Sprite::kKind) return engine_->assets().load<Sprite>(path);
-      if (kind == Material::kKind) return engine_->assets().load<Material>(path);
-      if (kind == AnimationClip::kKind) return engine_->assets().load<AnimationClip>(path);
-    } catch (const AssetError& e) {
-      throw FieldError(e.what());
-    }
-    throw FieldError("unknown asset kind");
+    return resolveAssetField(*engine_, kind, path);
   }
 
  private:
@@ -326,7 +307,7 @@ std::shared_ptr<AnimatorController> AnimatorController::parse(const std::string&
   Json json;
   try {
     json = Json::parse(text);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {  // syntax, and numbers too large for a double
     throw AssetError(fileName + ": not valid JSON: " + e.what());
   }
   BehaviourFieldContext noAssets(nullptr);
@@ -345,7 +326,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::load(Engine& engin
   Json json;
   try {
     json = Json::parse(readFile(full));
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {  // syntax, and numbers too large for a double
     throw AssetError("content/" + path + ": not valid JSON: " + e.what());
   }
   BehaviourFieldContext assets(&engine);

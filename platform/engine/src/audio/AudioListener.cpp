@@ -12,4 +12,7 @@ void AudioListener::setVolume(Engine& engine, float volume) { AudioSystem::of(en
 float AudioListener::volume() { return volume(Engine::current()); }
 void AudioListener::setVolume(float volume) { setVolume(Engine::current(), volume); }
 
+void AudioListener::onEnable() { AudioSystem::of(engine()).listenerEnabled(*this); }
+void AudioListener::onDisable() { AudioSystem::of(engine()).listenerDisabled(*this); }
+
 }  // namespace engine

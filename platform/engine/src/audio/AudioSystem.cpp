@@ -19,11 +19,28 @@ void AudioSystem::setListenerVolume(float volume) {
   backend_->setMasterVolume(listenerVolume_);
 }
 
+// The first in object order: the oldest object (objects are numbered as they are made), and on one
+// object the first of its listeners.
 AudioListener* AudioSystem::activeListener() const {
-  for (AudioListener* l : engine_.findObjectsOfType<AudioListener>())
-    if (l->isActiveAndEnabled() && !l->isDestroyPending()) return l;
-  return nullptr;
+  AudioListener* first = nullptr;
+  const auto position = [](const AudioListener& l) {
+    const auto& components = l.gameObject().components();
+    const auto at = std::find_if(components.begin(), components.end(), [&](const auto& c) { return c.get() == &l; });
+    return std::pair(l.gameObject().instanceId(), at - components.begin());
+  };
+  for (AudioListener* l : enabledListeners_) {
+    if (!l->isActiveAndEnabled() || l->isDestroyPending()) continue;
+    if (!first || position(*l) < position(*first)) first = l;
+  }
+  return first;
 }
+
+void AudioSystem::listenerEnabled(AudioListener& listener) {
+  if (std::find(enabledListeners_.begin(), enabledListeners_.end(), &listener) == enabledListeners_.end())
+    enabledListeners_.push_back(&listener);
+}
+
+void AudioSystem::listenerDisabled(AudioListener& listener) { std::erase(enabledListeners_, &listener); }
 
 float AudioSystem::distanceGain(float distance, float minDistance, float maxDistance, AudioRolloff rolloff) {
   const float lo = std::max(minDistance, 1e-4f);

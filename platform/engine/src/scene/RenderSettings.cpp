@@ -20,7 +20,8 @@ void RenderSettings::reflect(TypeBuilder<RenderSettings>& t) {
       .field("skyZenith", &RenderSettings::skyZenith)
       .field("skyHorizon", &RenderSettings::skyHorizon)
       .field("skyGround", &RenderSettings::skyGround)
-      .field("skyRotation", &RenderSettings::skyRotation);
+      .field("skyRotation", &RenderSettings::skyRotation)
+      .field("skyClouds", &RenderSettings::skyClouds);
 }
 
 RenderSettings* RenderSettings::find(Engine& engine) {

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/scene/Camera.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -16,10 +18,15 @@ void Canvas::reflect(TypeBuilder<Canvas>& t) {
       .field("scaleMode", &Canvas::scaleMode)
       .field("scaleFactor", &Canvas::scaleFactor)
       .field("referenceResolution", &Canvas::referenceResolution)
-      .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+      .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+      .field("renderMode", &Canvas::renderMode)
+      .field("followTarget", &Canvas::followTarget)
+      .field("followOffset", &Canvas::followOffset)
+      .field("faceCamera", &Canvas::faceCamera);
 }
 
 float Canvas::scaleFor(int screenWidth, int screenHeight) const {
+  if (isWorldSpace()) return 1;
   if (scaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenWidth <= 0 || screenHeight <= 0) return 1;
   // Blending in log space keeps a screen twice as wide and half as tall at scale 1 for match 0.5.
@@ -30,6 +37,10 @@ float Canvas::scaleFor(int screenWidth, int screenHeight) const {
 }
 
 Vec2 Canvas::sizeFor(int screenWidth, int screenHeight) const {
+  if (isWorldSpace()) {
+    const auto* rt = getComponent<RectTransform>();
+    return rt ? rt->sizeDelta : Vec2{100, 100};
+  }
   const float s = scaleFor(screenWidth, screenHeight);
   return {static_cast<float>(screenWidth) / s, static_cast<float>(screenHeight) / s};
 }
@@ -64,7 +75,30 @@ int Canvas::effectiveSortOrder() const {
   return sortOrder;
 }
 
+bool Canvas::isWorldSpace() const {
+  for (const Transform* t = &transform(); t; t = t->parent())
+    if (const Canvas* c = t->gameObject().getComponent<Canvas>(); c && c->isRootCanvas())
+      return c->renderMode == CanvasRenderMode::WorldSpace;
+  return false;
+}
+
+Vec2 Canvas::worldPivot() const {
+  const auto* rt = getComponent<RectTransform>();
+  return rt ? rt->pivot : Vec2{0.5f, 0.5f};
+}
+
+void Canvas::placeInWorld() {
+  if (!isRootCanvas() || renderMode != CanvasRenderMode::WorldSpace) return;
+  if (const Transform* target = followTarget.get()) transform().setPosition(target->position() + followOffset);
+  if (faceCamera)
+    if (const Camera* camera = Camera::main(engine())) transform().setRotation(camera->transform().rotation());
+}
+
 // Pointer input reaches UI only through the UI service; a canvas coming up makes sure it runs.
-void Canvas::onEnable() { UiSystem::of(engine()); }
+void Canvas::onEnable() { UiSystem::of(engine()).track(*this); }
+
+void Canvas::onDisable() {
+  if (UiSystem* ui = UiSystem::find(engine())) ui->untrack(*this);
+}
 
 }  // namespace engine

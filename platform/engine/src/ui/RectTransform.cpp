@@ -20,7 +20,9 @@ void RectTransform::reflect(TypeBuilder<RectTransform>& t) {
 std::optional<RectTransform::Frame> RectTransform::frameOf(const GameObject& object) {
   if (Canvas* canvas = object.getComponent<Canvas>(); canvas && canvas->isRootCanvas()) {
     const Vec2 size = canvas->size();
-    return Frame{{0, 0}, {1, 1}, {0, 0, size.x, size.y}, canvas};
+    // A world-space canvas's rectangle sits about its pivot in its object's own space.
+    const Vec2 min = canvas->isWorldSpace() ? -canvas->worldPivot() * size : Vec2{0, 0};
+    return Frame{{0, 0}, {1, 1}, {min.x, min.y, size.x, size.y}, canvas};
   }
   const Transform* parent = object.transform().parent();
   const RectTransform* rt = object.getComponent<RectTransform>();
@@ -71,7 +73,7 @@ std::optional<Rect> RectTransform::canvasRectOf(const GameObject& object) {
 
 std::optional<Rect> RectTransform::screenRectOf(const GameObject& object) {
   const auto frame = frameOf(object);
-  if (!frame) return std::nullopt;
+  if (!frame || frame->canvas->isWorldSpace()) return std::nullopt;
   const Rect r = inCanvas(*frame);
   const float s = frame->canvas->scale();
   const float screenHeight = static_cast<float>(object.engine().application().screenHeight);

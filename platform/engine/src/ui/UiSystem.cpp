@@ -6,9 +6,14 @@
 #include "engine/Engine.h"
 #include "engine/scene/EngineServices.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine {
@@ -48,36 +53,81 @@ bool underDisabledCanvas(const GameObject& element) {
 
 }  // namespace
 
+UiSystem::UiSystem(Engine& engine) : engine_(engine) {
+  // A scene's layout is in place before its first frame's callbacks read positions.
+  engine_.addSceneLoadedListener([this](const std::string&) { lateFrame(); });
+}
+
 UiSystem& UiSystem::of(Engine& engine) { return EngineServices::of<UiSystem>(engine); }
 UiSystem* UiSystem::find(const Engine& engine) { return EngineServices::find<UiSystem>(engine); }
 
 // ---- drawing order and hit testing ----------------------------------------------------------
 
-std::vector<UiDrawItem> UiSystem::drawOrder() const {
-  std::vector<UiDrawItem> items;
-  std::function<void(GameObject&, int, bool)> visit = [&](GameObject& o, int sort, bool isRoot) {
+namespace {
+
+// Adds the visible graphics below `root`, back to front, clipped by the masks they lie in.
+// `rectOf` gives a graphic's rectangle in the units of the canvas drawn.
+template <class RectOf>
+void collectGraphics(GameObject& root, int sortOrder, std::vector<UiDrawItem>& items, RectOf rectOf) {
+  std::function<void(GameObject&, int, bool, std::optional<Rect>)> visit = [&](GameObject& o, int sort, bool isRoot,
+                                                                               std::optional<Rect> clip) {
     if (!o.activeSelf() || o.isDestroyPending()) return;
     if (const Canvas* nested = o.getComponent<Canvas>(); nested && !isRoot) {
       if (!nested->enabled()) return;
       if (nested->overrideSorting) sort = nested->sortOrder;
     }
+    if (const RectMask* mask = o.getComponent<RectMask>(); mask && mask->enabled())
+      if (const auto area = rectOf(o)) clip = clip ? clip->clippedTo(*area) : *area;
+    auto shows = [&](const Rect& r) {
+      if (!clip) return true;
+      const Rect part = r.clippedTo(*clip);
+      return part.width > 0 && part.height > 0;
+    };
     for (const auto& c : o.components())
       if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled() && !g->isDestroyPending())
-        if (const auto rect = g->screenRect()) items.push_back({g, *rect, sort});
-    for (Transform* child : o.transform().children()) visit(child->gameObject(), sort, false);
+        if (const auto rect = rectOf(o); rect && shows(*rect)) items.push_back({g, *rect, sort, clip});
+    for (Transform* child : o.transform().children()) visit(child->gameObject(), sort, false, clip);
   };
+  visit(root, sortOrder, true, std::nullopt);
+}
+
+bool isDrawnRoot(const Canvas& canvas) {
+  return canvas.isRootCanvas() && canvas.isActiveAndEnabled() && !canvas.isDestroyPending();
+}
+
+}  // namespace
+
+std::vector<UiDrawItem> UiSystem::drawOrder() const {
+  std::vector<UiDrawItem> items;
   for (Canvas* canvas : engine_.findObjectsOfType<Canvas>())
-    if (canvas->isRootCanvas() && canvas->isActiveAndEnabled() && !canvas->isDestroyPending())
-      visit(canvas->gameObject(), canvas->sortOrder, true);
+    if (isDrawnRoot(*canvas) && !canvas->isWorldSpace())
+      collectGraphics(canvas->gameObject(), canvas->sortOrder, items,
+                      [](const GameObject& o) { return RectTransform::screenRectOf(o); });
   std::stable_sort(items.begin(), items.end(),
                    [](const UiDrawItem& a, const UiDrawItem& b) { return a.sortOrder < b.sortOrder; });
   return items;
 }
 
+std::vector<WorldCanvasDraw> UiSystem::worldCanvases() const {
+  std::vector<WorldCanvasDraw> out;
+  for (const Ref<Canvas>& ref : canvases_) {
+    Canvas* canvas = ref.get();
+    if (!canvas || canvas->renderMode != CanvasRenderMode::WorldSpace || !isDrawnRoot(*canvas)) continue;
+    WorldCanvasDraw draw{canvas, canvas->transform().localToWorldMatrix(), {}};
+    collectGraphics(canvas->gameObject(), 0, draw.items,
+                    [](const GameObject& o) { return RectTransform::canvasRectOf(o); });
+    std::stable_sort(draw.items.begin(), draw.items.end(),
+                     [](const UiDrawItem& a, const UiDrawItem& b) { return a.sortOrder < b.sortOrder; });
+    out.push_back(std::move(draw));
+  }
+  return out;
+}
+
 GameObject* UiSystem::raycast(Vec2 point) const {
   const auto items = drawOrder();
   for (auto it = items.rbegin(); it != items.rend(); ++it)
-    if (it->graphic->raycastTarget && it->screenRect.contains(point)) return &it->graphic->gameObject();
+    if (it->graphic->raycastTarget && it->screenRect.contains(point) && (!it->clip || it->clip->contains(point)))
+      return &it->graphic->gameObject();
   return nullptr;
 }
 
@@ -89,6 +139,13 @@ GameObject* UiSystem::handlerFor(GameObject* from) {
 }
 
 GameObject* UiSystem::handlerAt(Vec2 point) const { return handlerFor(raycast(point)); }
+
+ScrollRect* UiSystem::scrollRectAt(Vec2 point) const {
+  for (GameObject* o = raycast(point); o;
+       o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr)
+    if (auto* scroll = o->getComponent<ScrollRect>(); scroll && scroll->isActiveAndEnabled()) return scroll;
+  return nullptr;
+}
 
 // ---- pointer events -------------------------------------------------------------------------
 
@@ -129,6 +186,39 @@ void UiSystem::updateHover(Pointer& p, GameObject* now) {
   if (now) deliver(*now, PointerEvent::Enter);
 }
 
+// A press that moves far enough on a scroll view drags it; the element pressed is let go unclicked.
+void UiSystem::dragTo(Pointer& p, Vec2 point) {
+  if (ScrollRect* scroll = p.dragging.get()) {
+    scroll->drag(point - p.position);
+    return;
+  }
+  ScrollRect* candidate = p.dragCandidate.get();
+  if (!candidate || glm::length(point - p.pressedAt) <= ScrollRect::kDragThreshold) return;
+  if (GameObject* was = p.pressed.get()) {
+    p.pressed.reset();
+    deliver(*was, PointerEvent::Up);
+  }
+  p.dragging.reset(candidate);
+  p.dragCandidate.reset();
+  candidate->setDragging(true);
+  candidate->drag(point - p.pressedAt);
+}
+
+void UiSystem::endDrag(Pointer& p) {
+  if (ScrollRect* scroll = p.dragging.get()) scroll->setDragging(false);
+  p.dragging.reset();
+  p.dragCandidate.reset();
+}
+
+ScrollRect* UiSystem::dragging(int pointer) const {
+  auto it = pointers_.find(pointer);
+  return it == pointers_.end() ? nullptr : it->second.dragging.get();
+}
+
+void UiSystem::scrollWheel(Vec2 point, Vec2 notches) {
+  if (ScrollRect* scroll = scrollRectAt(point)) engine_.safeCall(*scroll, [&] { scroll->scrollWheel(notches); });
+}
+
 void UiSystem::pressOn(Pointer& p, GameObject* target) {
   // Pressing anywhere but the focused field ends its editing.
   if (InputField* field = focused(); field && target != &field->gameObject()) focus(nullptr);
@@ -146,6 +236,7 @@ void UiSystem::releaseOver(Pointer& p, GameObject* under) {
 
 void UiSystem::pointerMove(Vec2 point, int pointer) {
   Pointer& p = pointers_[pointer];
+  dragTo(p, point);
   p.position = point;
   updateHover(p, handlerAt(point));
 }
@@ -155,12 +246,17 @@ void UiSystem::pointerDown(Vec2 point, int pointer) {
   p.position = point;
   GameObject* target = handlerAt(point);
   updateHover(p, target);
+  endDrag(p);
+  p.pressedAt = point;
+  p.dragCandidate.reset(scrollRectAt(point));
   pressOn(p, target);
 }
 
 void UiSystem::pointerUp(Vec2 point, int pointer) {
   Pointer& p = pointers_[pointer];
+  dragTo(p, point);
   p.position = point;
+  endDrag(p);
   GameObject* under = handlerAt(point);
   releaseOver(p, under);
   if (pointer == kMouse) return updateHover(p, under);
@@ -292,6 +388,61 @@ void UiSystem::readMouse() {
   }
   if (up) pointerUp(m, kMouse);
   if (!down && !up && mouseSeen_) pointerMove(m, kMouse);
+  if (const Vec2 wheel = input.mouseScrollDelta(); wheel != Vec2{0, 0}) scrollWheel(m, wheel);
+}
+
+// ---- after the late per-frame callbacks -----------------------------------------------------
+
+void UiSystem::track(Component& component) {
+  if (auto* canvas = dynamic_cast<Canvas*>(&component)) canvases_.emplace_back(canvas);
+  else layouts_.emplace_back(&component);
+}
+
+void UiSystem::untrack(Component& component) {
+  std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return !c || c.get() == &component; });
+  std::erase_if(layouts_, [&](const Ref<Component>& c) { return !c || c.get() == &component; });
+}
+
+void UiSystem::lateFrame() {
+  const std::vector<Ref<Canvas>> canvases = canvases_;  // a placement's callbacks may enable others
+  for (const Ref<Canvas>& ref : canvases)
+    if (Canvas* canvas = ref.get(); canvas && canvas->renderMode == CanvasRenderMode::WorldSpace &&
+                                    canvas->isActiveAndEnabled())
+      engine_.safeCall(*canvas, [&] { canvas->placeInWorld(); });
+  layout();
+}
+
+namespace {
+
+int depthOf(const GameObject& o) {
+  int depth = 0;
+  for (const Transform* t = o.transform().parent(); t; t = t->parent()) ++depth;
+  return depth;
+}
+
+}  // namespace
+
+// Deepest first, so that a child's size is fitted before its parent's group places it. Twice:
+// a group that stretches its children changes their sizes, which their own groups then use.
+void UiSystem::layout() {
+  if (layouts_.empty()) return;
+  std::vector<GameObject*> laidOut;
+  for (const Ref<Component>& c : layouts_)
+    if (c && c->isActiveAndEnabled() && !c->isDestroyPending()) laidOut.push_back(&c->gameObject());
+  std::sort(laidOut.begin(), laidOut.end());
+  laidOut.erase(std::unique(laidOut.begin(), laidOut.end()), laidOut.end());
+  std::vector<std::pair<int, GameObject*>> order;
+  for (GameObject* o : laidOut) order.push_back({depthOf(*o), o});
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first > b.first : a.second->instanceId() < b.second->instanceId();
+  });
+  for (int round = 0; round < 2; ++round)
+    for (const auto& [depth, o] : order) {
+      if (auto* fitter = o->getComponent<ContentSizeFitter>(); fitter && fitter->isActiveAndEnabled())
+        engine_.safeCall(*fitter, [&] { fitter->fit(); });
+      if (auto* group = o->getComponent<LayoutGroup>(); group && group->isActiveAndEnabled())
+        engine_.safeCall(*group, [&] { group->layoutChildren(); });
+    }
 }
 
 void UiSystem::readKeyboard() {

@@ -1,5 +1,7 @@
 #include "ColliderPlacement.h"
 
+#include <algorithm>
+
 #include "engine/GameObject.h"
 #include "engine/world/CharacterController.h"
 #include "engine/world/Rigidbody.h"
@@ -39,11 +41,29 @@ const Transform& holderOf(const Collider& collider, const OwnerChoice& owner) {
 
 }  // namespace
 
+std::uint64_t latestChange(const Transform& transform) {
+  std::uint64_t latest = 0;
+  for (const Transform* t = &transform; t; t = t->parent()) latest = std::max(latest, t->changeStamp());
+  return latest;
+}
+
+std::uint64_t placementStamp(const Collider& collider, const OwnerChoice& owner) {
+  if (owner.kind != Owner::Body && owner.kind != Owner::Controller) return latestChange(collider.transform());
+  const Transform& holder = holderOf(collider, owner);
+  std::uint64_t latest = 0;
+  for (const Transform* t = &collider.transform(); t && t != &holder; t = t->parent())
+    latest = std::max(latest, t->changeStamp());
+  for (const Transform* t = &holder; t; t = t->parent()) latest = std::max(latest, t->scaleStamp());
+  return latest;
+}
+
 std::optional<Placement> placeCollider(const Collider& collider, const OwnerChoice& owner, std::string& problem) {
   const Transform& t = collider.transform();
-  auto shape = collider.shapeAt(glm::abs(t.lossyScale()), problem);
+  const Vec3 scale = glm::abs(t.lossyScale());
+  auto shape = collider.shapeAt(scale, problem);
   if (!shape) return std::nullopt;
   Placement p;
+  p.scale = scale;
   p.desc.shape = *shape;
   p.desc.isTrigger = collider.isTrigger;
   p.desc.walkable = collider.walkable;

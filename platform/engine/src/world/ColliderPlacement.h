@@ -27,7 +27,16 @@ Rigidbody* nearestBody(const Collider& collider);
 struct Placement {
   physics::ColliderDesc desc;  // offsets relative to the owner's object
   physics::Pose ownerPose;     // the collider's object (what a static collider is placed by)
+  Vec3 scale{1, 1, 1};         // the collider's object's scale the shape was sized by
 };
+
+// The latest change of any transform that a collider's placement depends on: its object and
+// every parent for level geometry; for a collider that moves with a body or controller, the
+// objects between it and that holder, and the scale of the holder and above (the holder's own
+// motion moves the collider in the world without changing its placement).
+std::uint64_t placementStamp(const Collider& collider, const OwnerChoice& owner);
+// The latest change of `transform` and its parents.
+std::uint64_t latestChange(const Transform& transform);
 
 // None, with the reason in `problem`, when the collider has no usable shape.
 std::optional<Placement> placeCollider(const Collider& collider, const OwnerChoice& owner, std::string& problem);

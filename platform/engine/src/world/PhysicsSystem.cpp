@@ -240,7 +240,11 @@ void PhysicsSystem::bindCollider(Collider& c) {
     c.binding_ = {};
     return;
   }
-  if (!createInWorld(c, placement->desc, placement->ownerPose)) c.binding_ = {};
+  if (!createInWorld(c, placement->desc, placement->ownerPose)) {
+    c.binding_ = {};
+    return;
+  }
+  notePlacement(c, owner, *placement);
 }
 
 bool PhysicsSystem::createInWorld(Collider& c, physics::ColliderDesc desc, const physics::Pose& ownerPose) {
@@ -273,8 +277,34 @@ void PhysicsSystem::unbindCollider(Collider& c) {
   bound_.erase(c.serial_);
 }
 
+// Nothing a collider's placement is worked out from has changed since it was last placed: the
+// transforms it depends on, its centre and turn, its flags and its shape at the same scale. Most
+// colliders of a level stand still, and those on bodies move with them without changing.
+bool PhysicsSystem::placedAsBefore(const Collider& c, const OwnerChoice& owner) const {
+  const ColliderBinding& b = c.binding_;
+  if (placementStamp(c, owner) != b.placedStamp) return false;
+  if (c.center != b.placedCenter || c.shapeOrientation() != b.placedTurn || c.isTrigger != b.desc.isTrigger ||
+      c.walkable != b.desc.walkable)
+    return false;
+  std::string problem;
+  const auto shape = c.shapeAt(b.placedScale, problem);
+  if (!shape) return false;
+  physics::ColliderDesc now = b.desc;
+  now.shape = *shape;
+  return sameShapeAndOffset(now, b.desc);
+}
+
+void PhysicsSystem::notePlacement(Collider& c, const OwnerChoice& owner, const Placement& placement) {
+  ColliderBinding& b = c.binding_;
+  b.placedStamp = placementStamp(c, owner);
+  b.placedScale = placement.scale;
+  b.placedCenter = c.center;
+  b.placedTurn = c.shapeOrientation();
+}
+
 void PhysicsSystem::syncCollider(Collider& c) {
   const OwnerChoice owner{c.binding_.owner, c.binding_.body, c.binding_.controller};
+  if (placedAsBefore(c, owner)) return;
   const Transform* holder = owner.body ? &owner.body->transform() : owner.controller ? &owner.controller->transform() : nullptr;
   if (holder && !c.transform().isChildOf(*holder)) {
     unbindCollider(c);  // re-parented away from its body or controller
@@ -293,7 +323,8 @@ void PhysicsSystem::syncCollider(Collider& c) {
     world_.removeCollider(b.id);
     b.id = physics::ColliderId::None;
     bound_.erase(c.serial_);
-    if (!createInWorld(c, placement->desc, placement->ownerPose)) c.binding_ = {};
+    if (createInWorld(c, placement->desc, placement->ownerPose)) notePlacement(c, owner, *placement);
+    else c.binding_ = {};
     return;
   }
   if (placement->desc.isTrigger != b.desc.isTrigger) setTrigger(c, placement->desc.isTrigger);
@@ -305,6 +336,7 @@ void PhysicsSystem::syncCollider(Collider& c) {
     world_.setStaticPose(b.id, placement->ownerPose);
     b.ownerPose = placement->ownerPose;
   }
+  notePlacement(c, owner, *placement);
 }
 
 void PhysicsSystem::dropBindingsOf(const void* owner) {
@@ -341,6 +373,7 @@ void PhysicsSystem::addBody(Rigidbody& body) {
   }
   body.applied_ = desc;
   body.synced_ = desc.pose;
+  body.syncedStamp_ = latestChange(body.transform());
   bodies_[body.serial_] = &body;
   rebindBelow(body.gameObject());
 }
@@ -366,6 +399,10 @@ void PhysicsSystem::syncBody(Rigidbody& body) {
   if (body.drag != applied.linearDrag || body.angularDrag != applied.angularDrag)
     world_.setDrag(id, applied.linearDrag = body.drag, applied.angularDrag = body.angularDrag);
 
+  // Unmoved since the last look (most bodies, most steps): nothing to work out.
+  const std::uint64_t stamp = latestChange(body.transform());
+  if (stamp == body.syncedStamp_) return;
+  body.syncedStamp_ = stamp;
   const physics::Pose now = poseOf(body.transform());
   if (samePose(now, body.synced_)) return;
   // Game code moved the object: a kinematic body sweeps there, a dynamic one jumps there.

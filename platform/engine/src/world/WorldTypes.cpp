@@ -7,6 +7,7 @@
 #include "engine/world/NavMeshAgent.h"
 #include "engine/world/Rigidbody.h"
 #include "engine/world/SphereCollider.h"
+#include "engine/world/Terrain.h"
 
 namespace engine {
 
@@ -19,6 +20,7 @@ void registerWorldTypes(TypeRegistry& r) {
   r.add<Rigidbody>();
   r.add<CharacterController>();
   r.add<NavMeshAgent>();
+  r.add<Terrain>();
 }
 
 }  // namespace engine

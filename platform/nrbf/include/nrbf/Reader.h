@@ -39,4 +39,15 @@ struct ReadGraph {
 
 Result<ReadGraph> read(std::span<const std::uint8_t> data, const ReaderOptions& options = {});
 
+// What can be read of a stream that is cut off or damaged: every object whose record began before
+// the fault, an object cut off in its members or elements with those read before it (so it may
+// have fewer than its class or length declares), references that may name objects never read;
+// and the fault, or nothing when the whole stream reads as `read` would read it.
+struct PartialGraph {
+  Graph graph;
+  std::optional<Error> error;
+};
+
+PartialGraph readPartial(std::span<const std::uint8_t> data, const ReaderOptions& options = {});
+
 }  // namespace torvane::nrbf

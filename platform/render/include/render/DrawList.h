@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -74,6 +75,8 @@ struct Camera {
 
 // --- 3D items ------------------------------------------------------------------------------------
 
+struct MeshData;  // render/Mesh.h
+
 // Primitive sizes at identity scale: Box 1×1×1 centred; Sphere diameter 1; Capsule and Cylinder
 // along Y, height 2, diameter 1; Plane 10×10 in XZ facing +Y; Quad 1×1 in XY facing −Z.
 // Model: `model` names a Wavefront OBJ file under <content>/models/ (".obj" may be left off).
@@ -86,6 +89,13 @@ struct MeshInstance {
   Color colour;        // alpha below 1 draws it see-through, after the solid ones
   std::string texture;  // optional; a path under <content>/ or absolute
   bool castsShadows = true;
+  // A mesh handed over as data (a part of a glTF model) instead of `kind`: uploaded once and kept
+  // while the data lives; its own texture, if it has one, replaces `texture`.
+  std::shared_ptr<const MeshData> data;
+  // Skinned data: its vertices follow `jointCount` matrices of DrawList::joints from `jointOffset`
+  // (model space, then `world`).
+  int jointOffset = 0;
+  int jointCount = 0;
 };
 
 // A flat ribbon between two points, turned to face the camera; width in world units. Unlit.
@@ -152,6 +162,16 @@ struct UiText {
 
 using UiItem = std::variant<UiRect, UiText>;
 
+// A UI canvas standing in the world (a health bar over an enemy). Its items are laid out as on the
+// screen, but in the canvas's own units (origin at its top-left corner, Y down), and `world` puts
+// those units into the world (X right, Y down, Z 0 on the canvas). Drawn in each 3D view after the
+// solid meshes, hidden behind what stands in front of it, unlit and without fog; `clip` does not
+// apply to them.
+struct WorldUi {
+  Mat4 world{1.0f};
+  std::vector<UiItem> items;
+};
+
 // --- The frame -----------------------------------------------------------------------------------
 
 struct DrawList {
@@ -164,10 +184,12 @@ struct DrawList {
   std::optional<Camera> inset;  // a second view drawn into its viewport over the main one
 
   std::vector<MeshInstance> meshes;
+  std::vector<Mat4> joints;  // the joint matrices of the skinned meshes
   std::vector<Line> lines;
   std::vector<Particle> particles;
   std::vector<Decal> decals;
-  std::vector<UiItem> ui;  // drawn in order, over the 3D views
+  std::vector<WorldUi> worldUi;  // drawn in order, in the 3D views
+  std::vector<UiItem> ui;        // drawn in order, over the 3D views
 
   // Append a UI item in place and hand it back to be filled in.
   UiRect& addRect() { return std::get<UiRect>(ui.emplace_back(std::in_place_type<UiRect>)); }
@@ -176,9 +198,11 @@ struct DrawList {
   // Empties the item lists but keeps their storage, for refilling the same list every frame.
   void clearItems() {
     meshes.clear();
+    joints.clear();
     lines.clear();
     particles.clear();
     decals.clear();
+    worldUi.clear();
     ui.clear();
   }
 };

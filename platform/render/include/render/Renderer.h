@@ -1,7 +1,7 @@
 #pragma once
 // Draws a DrawList with OpenGL 3.3 core into an offscreen target the size of the frame, which can
-// be read back (captureFrame, saveScreenshot) and shown (present). Needs a current GL context —
-// a render::Window's — for its whole life.
+// be read back (captureFrame, saveScreenshot) and shown (present), or straight into the window
+// (RendererSettings::drawToWindow). Needs a current GL context — a render::Window's — for its life.
 #include "render/DrawList.h"
 
 #include <cstdint>
@@ -14,6 +14,10 @@ namespace render {
 
 class Font;
 
+// How shadow edges are sampled: one nearest texel (Hard), the four nearest blended (Soft), or four
+// blended taps over a 3×3-texel footprint (Smooth).
+enum class ShadowFiltering { Hard, Soft, Smooth };
+
 struct RendererSettings {
   // Textures, models (models/) and the font (fonts/) are found here; empty: $TORVANE_CONTENT_DIR,
   // else ./content.
@@ -22,6 +26,15 @@ struct RendererSettings {
   bool shadows = true;             // lets the light's shadows be switched off for the whole game
   int shadowMapSize = 2048;
   float shadowDistance = 60;  // shadows are drawn this far from the camera (or to its far plane)
+  ShadowFiltering shadowFiltering = ShadowFiltering::Soft;
+  // The 3D views are drawn at this fraction of the frame's width and height (0.25..1) and scaled up
+  // to it; the UI is always drawn at the frame's full size.
+  float renderScale = 1;
+  bool smoothScaling = true;  // views below full scale are filtered up (else their pixels grow square)
+  // Draws the frame straight into the window's back buffer (width × height must be the window's
+  // drawable size): no offscreen frame and no copy in present(). captureFrame then reads the back
+  // buffer, so it must come before the window's swap. For a shown window only.
+  bool drawToWindow = false;
 };
 
 // RGBA pixels, top row first.
@@ -37,6 +50,8 @@ struct Image {
 struct RenderStats {
   int drawCalls = 0;
   int triangles = 0;
+  int sceneWidth = 0;  // the size the 3D views were drawn at
+  int sceneHeight = 0;
 };
 
 class Renderer {

@@ -6,13 +6,13 @@
 //   "entry": "Idle",
 //   "states": [
 //     {"name": "Idle", "length": 1, "loop": true},
-//     {"name": "Open", "length": 0.5, "events": [{"time": 0.25, "function": "PlayCreak"}]},
+//     {"name": "Open", "clip": "animations/door_open.json", "events": [{"time": 0.25, "function": "PlayCreak"}]},
 //     {"name": "Closing", "length": 0.4,
 //      "behaviours": [{"type": "AnimationCompletedBehaviour", "fields": {"isLevelStartCutscene": true}}]}
 //   ],
 //   "transitions": [
 //     {"from": "Idle", "to": "Open", "conditions": [{"parameter": "movementX", "mode": "Greater", "threshold": 0.5}]},
-//     {"from": "Any", "to": "Closing", "trigger": "Close"},
+//     {"from": "Any", "to": "Closing", "trigger": "Close", "duration": 0.25},
 //     {"from": "Closing", "to": "Idle", "exitTime": 1}
 //   ]
 // }
@@ -20,7 +20,14 @@
 // Several layers: "layers": [ {"name": "Base Layer", "entry": ..., "states": ..., "transitions": ...}, ... ]
 // instead of the top-level "entry", "states" and "transitions" (which make the one layer "Base Layer").
 // A state's length is in seconds at speed 1; "exitTime" is in state lengths (1: when the state has
-// played once). Condition modes: If, IfNot (bools and triggers), Greater, Less, Equals, NotEqual.
+// played once). A state with a "clip" (a content path, or a clip written inline as an object, see
+// AnimationClip.h) plays its tracks and events, and takes its length and loop from it; the
+// state's own events come on top.
+//
+// A transition with a "duration" (seconds of the layer's clock, default 0: a switch) blends from
+// the state being left into the next one, which starts "offset" state lengths in (default 0);
+// while it runs, both states play, both fire their events, no other transition is taken, and the
+// state being left is only left (its behaviours told) when the blend is done. Condition modes: If, IfNot (bools and triggers), Greater, Less, Equals, NotEqual.
 // "trigger": "X" is short for the condition {"parameter": "X", "mode": "If"}. Transitions from "Any"
 // are tried first, then those of the current state, in file order; the first that holds is taken.
 #include <functional>
@@ -32,6 +39,7 @@
 
 #include "engine/Assets.h"
 #include "engine/Reflection.h"
+#include "engine/anim/AnimationClip.h"
 
 namespace engine {
 
@@ -52,14 +60,6 @@ struct AnimatorCondition {
   float threshold = 0;
 };
 
-// Calls the operation `function` on the components of the animator's object when the state's
-// clock passes `time` (seconds into the state).
-struct AnimationEvent {
-  double time = 0;
-  std::string function;
-  OpArg argument;
-};
-
 class StateMachineBehaviour;
 
 // A state machine behaviour named in the file: its registered type, and how one is made with the
@@ -74,7 +74,10 @@ struct AnimatorState {
   double length = 1;
   bool loop = false;
   float speed = 1;
-  std::vector<AnimationEvent> events;  // in time order
+  std::shared_ptr<const AnimationClip> clip;  // or none
+  // Called on the components of the animator's object as the state's clock passes their time:
+  // the state's own and its clip's, in time order.
+  std::vector<AnimationEvent> events;
   std::vector<StateBehaviourDesc> behaviours;
 };
 
@@ -85,6 +88,8 @@ struct AnimatorTransition {
   std::vector<AnimatorCondition> conditions;
   std::optional<double> exitTime;   // in state lengths
   bool canTransitionToSelf = true;  // for transitions from any state
+  double duration = 0;              // seconds of blending; 0 switches at once
+  double offset = 0;                // where the next state starts, in its lengths
 };
 
 struct AnimatorLayer {

@@ -14,6 +14,9 @@ class AudioListener : public Behaviour {
   // The same for the running game's engine.
   static float volume();
   static void setVolume(float volume);
+
+  void onEnable() override;
+  void onDisable() override;
 };
 
 }  // namespace engine

@@ -44,6 +44,10 @@ class AudioSystem {
 
   // The first active, enabled listener, or none (then nothing is heard).
   AudioListener* activeListener() const;
+  // Listeners say when they are enabled and disabled, so that finding the active one (for every
+  // sound that plays) looks at them only, not at every component of the scene.
+  void listenerEnabled(AudioListener& listener);
+  void listenerDisabled(AudioListener& listener);
 
   // Gain of a positional sound at `distance`: 1 up to `minDistance`, falling off to `maxDistance`
   // (Logarithmic: minDistance / distance, held beyond maxDistance; Linear: down to 0 at maxDistance).
@@ -69,6 +73,7 @@ class AudioSystem {
   std::deque<PlayRecord> records_;
   float listenerVolume_ = 1;
   VoiceId lastVoice_ = 0;
+  std::vector<AudioListener*> enabledListeners_;
 };
 
 }  // namespace engine

@@ -25,6 +25,7 @@ class RenderSettings : public Component {
   Color skyHorizon{0.74f, 0.84f, 0.93f, 1};
   Color skyGround{0.40f, 0.38f, 0.35f, 1};
   float skyRotation = 0;  // degrees about the vertical axis: the sky material's "_Rotation"
+  float skyClouds = 0.45f;  // 0 a clear sky .. 1 overcast
 
   static void reflect(TypeBuilder<RenderSettings>& t);
 

@@ -29,13 +29,14 @@ class RectTransform : public Component {
 
   static void reflect(TypeBuilder<RectTransform>& t);
 
-  // The root canvas this element is laid out in, or none.
+  // The root canvas this element is laid out in, or none. Canvas units of a world-space canvas are
+  // its object's local units, with the canvas's rectangle about its pivot.
   Canvas* canvas() const;
   // The element's rectangle in its own space (the pivot at the origin), in canvas units.
   std::optional<Rect> rect() const;
   // In the root canvas's units, origin bottom-left, Y up.
   std::optional<Rect> canvasRect() const;
-  // In screen pixels, origin top-left, Y down, on the application's screen.
+  // In screen pixels, origin top-left, Y down, on the application's screen (none in world space).
   std::optional<Rect> screenRect() const;
 
   // The same for any object: a canvas object itself covers the whole screen.

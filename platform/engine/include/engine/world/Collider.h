@@ -31,6 +31,14 @@ struct ColliderBinding {
   CharacterController* controller = nullptr;
   physics::ColliderDesc desc;  // as handed to the world: sizes and offsets in world units
   physics::Pose ownerPose;     // static colliders: the object pose last pushed
+  // What `desc` and `ownerPose` were worked out from: the latest change of the transforms they
+  // depend on, the object's scale and the collider's centre and turn (a sync that finds all of them
+  // as they were has nothing to do).
+  std::uint64_t placedStamp = kNeverPlaced;
+  Vec3 placedScale{1, 1, 1};
+  Vec3 placedCenter{0, 0, 0};
+  Quat placedTurn{1, 0, 0, 0};
+  static constexpr std::uint64_t kNeverPlaced = ~std::uint64_t{0};
 };
 
 class Collider : public Behaviour {

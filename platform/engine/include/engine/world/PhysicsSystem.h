@@ -26,6 +26,8 @@ class CharacterController;
 class Collider;
 class MeshLibrary;
 struct ContactReceivers;
+struct OwnerChoice;
+struct Placement;
 class Rigidbody;
 
 class PhysicsSystem {
@@ -78,6 +80,8 @@ class PhysicsSystem {
   void dropBindingsOf(const void* owner);  // colliders whose owner left the world with them
   void rebindBelow(GameObject& root);
   void syncCollider(Collider& c);
+  bool placedAsBefore(const Collider& c, const OwnerChoice& owner) const;
+  void notePlacement(Collider& c, const OwnerChoice& owner, const Placement& placement);
   bool createInWorld(Collider& c, physics::ColliderDesc desc, const physics::Pose& ownerPose);
   void applyIgnores(const Collider& c);
   void placeBodyObjects();

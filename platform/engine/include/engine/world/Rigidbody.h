@@ -65,6 +65,7 @@ class Rigidbody : public Behaviour {
   physics::BodyId id_ = physics::BodyId::None;
   physics::BodyDesc applied_;  // the settings last handed to the world
   physics::Pose synced_;       // the object pose as last written or pushed
+  std::uint64_t syncedStamp_ = ~std::uint64_t{0};  // the transforms' latest change when synced_ was taken
 };
 
 }  // namespace engine

@@ -28,7 +28,7 @@ struct NavBuildSettings {
   float detailSampleDistance = 6.0f;  // cells
   float detailSampleMaxError = 1.0f;  // cell heights
   NavPartition partition = NavPartition::Watershed;
-  // Tiles are built on up to this many threads (0: one per hardware thread). The mesh is the
+  // Tiles are built on up to this many threads (0: one per core the process may run on). The mesh is the
   // same whatever the number.
   unsigned threads = 0;
 };

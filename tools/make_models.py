@@ -1,0 +1,816 @@
+#!/usr/bin/env python3
+"""Builds the game's low-poly models, their rigs and clips from code and writes them as glTF binaries
+under content/models/ (and the ground textures under content/textures/ground/). Standard library only:
+
+    tools/make_models.py            # rewrites every file
+    tools/make_models.py soldier    # only the models whose names contain "soldier"
+
+One palette for everything (PALETTE): change a colour here and every model that uses it follows.
+People share one rig (HUMAN_JOINTS) and its clips follow the game's animation conventions: the
+locomotion clips Idle, Walk, Run and Action (the blend tree's "movementX" 0, 1, 2 and 5), "Chat",
+"Death", "Victory0".."Victory4", "Defeat", "Plant" and "Diffuse". First-person weapons carry their
+hands and have Idle, Fire (recoil and muzzle flash), Reload and Draw.
+"""
+import math
+import os
+import random
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from gltf_writer import Builder, Clip, Node, Part, box, prism, ball, euler, quat_axis, rotate, add, png  # noqa: E402
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+
+PALETTE = {
+    "skin_light": (0.93, 0.76, 0.62), "skin_mid": (0.78, 0.58, 0.42), "skin_dark": (0.50, 0.34, 0.24),
+    "hair_dark": (0.15, 0.11, 0.08), "hair_brown": (0.42, 0.27, 0.14), "hair_grey": (0.62, 0.60, 0.58),
+    "olive": (0.34, 0.39, 0.22), "olive_dark": (0.24, 0.28, 0.16), "khaki": (0.66, 0.58, 0.42),
+    "navy": (0.16, 0.20, 0.32), "denim": (0.25, 0.35, 0.52), "shirt_white": (0.88, 0.88, 0.84),
+    "shirt_red": (0.72, 0.22, 0.18), "shirt_teal": (0.20, 0.55, 0.55), "coat_brown": (0.42, 0.30, 0.20),
+    "tactical": (0.18, 0.20, 0.22), "black": (0.08, 0.08, 0.09), "gunmetal": (0.21, 0.22, 0.24),
+    "steel": (0.56, 0.58, 0.61), "wood": (0.50, 0.33, 0.18), "wood_light": (0.72, 0.54, 0.33),
+    "leather": (0.36, 0.23, 0.13), "boots": (0.14, 0.11, 0.09), "red": (0.76, 0.16, 0.12),
+    "yellow": (0.95, 0.78, 0.22), "glow_flash": (1.0, 0.86, 0.42), "leaf": (0.32, 0.56, 0.26),
+    "leaf_dark": (0.20, 0.40, 0.20), "bark": (0.38, 0.27, 0.18), "rock": (0.54, 0.52, 0.48),
+    "rock_dark": (0.42, 0.41, 0.39), "concrete": (0.72, 0.70, 0.66), "plaster": (0.86, 0.80, 0.68),
+    "brick": (0.66, 0.36, 0.28), "roof": (0.52, 0.23, 0.18), "glass": (0.52, 0.68, 0.80),
+    "white": (0.95, 0.95, 0.95), "fur_brown": (0.52, 0.36, 0.21), "fur_light": (0.82, 0.76, 0.64),
+    "fur_grey": (0.56, 0.54, 0.50), "horn": (0.80, 0.74, 0.60), "orange": (0.90, 0.50, 0.16),
+    "tyre": (0.10, 0.10, 0.11), "paint_sand": (0.74, 0.64, 0.44), "paint_olive": (0.40, 0.44, 0.26),
+    "rotor": (0.30, 0.30, 0.33, 0.55),
+}
+
+# ---- people ------------------------------------------------------------------------------------
+
+# (name, parent, translation from the parent) in glTF space: Y up, the character faces +Z, its left is +X.
+HUMAN_JOINTS = [
+    ("Hips", None, (0, 0.95, 0)), ("Spine", "Hips", (0, 0.12, 0)), ("Chest", "Spine", (0, 0.20, 0)),
+    ("Neck", "Chest", (0, 0.22, 0)), ("Head", "Neck", (0, 0.08, 0)),
+    ("LeftUpperArm", "Chest", (0.21, 0.17, 0)), ("LeftLowerArm", "LeftUpperArm", (0, -0.29, 0)),
+    ("LeftHand", "LeftLowerArm", (0, -0.26, 0)),
+    ("RightUpperArm", "Chest", (-0.21, 0.17, 0)), ("RightLowerArm", "RightUpperArm", (0, -0.29, 0)),
+    ("RightHand", "RightLowerArm", (0, -0.26, 0)),
+    ("LeftUpperLeg", "Hips", (0.10, -0.04, 0)), ("LeftLowerLeg", "LeftUpperLeg", (0, -0.43, 0)),
+    ("LeftFoot", "LeftLowerLeg", (0, -0.42, 0)),
+    ("RightUpperLeg", "Hips", (-0.10, -0.04, 0)), ("RightLowerLeg", "RightUpperLeg", (0, -0.43, 0)),
+    ("RightFoot", "RightLowerLeg", (0, -0.42, 0)),
+]
+
+
+def skeleton(joints):
+    nodes, positions = {}, {}
+    root = None
+    for name, parent, offset in joints:
+        if parent is None:
+            root = nodes[name] = Node(name, offset)
+            positions[name] = offset
+        else:
+            nodes[name] = nodes[parent].child(name, offset)
+            positions[name] = add(positions[parent], offset)
+    return root, positions
+
+
+def at_joint(part, joint, positions):
+    """A part made around a joint's origin, moved to where the joint is in the bind pose."""
+    moved = part.transformed(positions[joint])
+    moved.joint = joint
+    return moved
+
+
+def human_body(look):
+    """Parts of a person, each bound to one joint. `look` holds the outfit's palette names and extras."""
+    root, pos = skeleton(HUMAN_JOINTS)
+    parts = []
+
+    def put(joint, part):
+        parts.append(at_joint(part, joint, pos))
+
+    top, bottom, skin, shoes = look["top"], look["bottom"], look["skin"], look.get("shoes", "boots")
+    put("Hips", box(bottom, (0.34, 0.16, 0.22), (0, 0.02, 0)))
+    put("Spine", box(top, (0.34, 0.22, 0.21), (0, 0.10, 0), taper=1.05))
+    put("Chest", box(top, (0.40, 0.26, 0.24), (0, 0.10, 0), taper=1.08))
+    put("Neck", prism(skin, 0.06, 0.1, 6, (0, 0.03, 0)))
+    put("Head", box(skin, (0.2, 0.24, 0.22), (0, 0.13, 0.01), taper=0.92))
+    put("Head", box(skin, (0.05, 0.05, 0.04), (0, 0.11, 0.125)))  # nose
+    put("Head", box("black", (0.035, 0.03, 0.01), (0.05, 0.15, 0.121)))  # eyes
+    put("Head", box("black", (0.035, 0.03, 0.01), (-0.05, 0.15, 0.121)))
+    if look.get("hair"):
+        put("Head", box(look["hair"], (0.215, 0.08, 0.235), (0, 0.25, -0.005), taper=0.85))
+        put("Head", box(look["hair"], (0.215, 0.14, 0.05), (0, 0.18, -0.10)))
+    for side, sign in (("Left", 1), ("Right", -1)):
+        sleeve = look.get("sleeve", top)
+        put(side + "UpperArm", box(sleeve, (0.11, 0.31, 0.12), (0, -0.13, 0), taper=0.9))
+        put(side + "LowerArm", box(look.get("forearm", skin), (0.09, 0.27, 0.1), (0, -0.12, 0), taper=0.85))
+        put(side + "Hand", box(look.get("hands", skin), (0.08, 0.11, 0.1), (0, -0.05, 0.01)))
+        put(side + "UpperLeg", box(bottom, (0.15, 0.45, 0.17), (0, -0.2, 0), taper=0.85))
+        put(side + "LowerLeg", box(look.get("shin", bottom), (0.12, 0.43, 0.13), (0, -0.2, 0), taper=0.85))
+        put(side + "Foot", box(shoes, (0.12, 0.09, 0.25), (0, -0.02, 0.05)))
+    for extra in look.get("extras", []):
+        put(extra[0], extra[1])
+    return root, parts
+
+
+def soldier_look():
+    extras = [
+        ("Head", box("olive_dark", (0.25, 0.09, 0.27), (0, 0.26, 0), taper=0.8)),   # helmet
+        ("Head", box("olive_dark", (0.27, 0.02, 0.29), (0, 0.22, 0))),
+        ("Chest", box("olive_dark", (0.43, 0.24, 0.27), (0, 0.09, 0), taper=1.02)),  # vest
+        ("Chest", box("khaki", (0.08, 0.08, 0.04), (0.1, 0.04, 0.14))),              # pouches
+        ("Chest", box("khaki", (0.08, 0.08, 0.04), (-0.1, 0.04, 0.14))),
+        ("Hips", box("leather", (0.36, 0.05, 0.24), (0, 0.08, 0))),                  # belt
+    ]
+    extras += rifle_in_hand("RightHand")
+    return {"top": "olive", "bottom": "olive", "skin": "skin_mid", "shin": "olive_dark", "hands": "black",
+            "extras": extras}
+
+
+def rifle_in_hand(joint):
+    """A rifle held in the hand: along the hand's −Y at rest, so an arm raised forward aims it."""
+    return [(joint, box("gunmetal", (0.05, 0.62, 0.09), (0, -0.24, 0.05))),
+            (joint, box("wood", (0.05, 0.2, 0.12), (0, 0.02, 0.06))),
+            (joint, box("gunmetal", (0.04, 0.05, 0.12), (0, -0.14, 0.12), rotation=euler(x=90)))]
+
+
+LOOKS = {
+    "soldier": soldier_look,
+    "civilian": lambda: {"top": "shirt_teal", "bottom": "denim", "skin": "skin_light", "hair": "hair_brown",
+                         "shoes": "leather"},
+    "hostage": lambda: {"top": "shirt_white", "bottom": "khaki", "skin": "skin_mid", "hair": "hair_dark",
+                        "shoes": "leather",
+                        "extras": [("Head", box("white", (0.23, 0.04, 0.23), (0, 0.15, 0))),     # blindfold
+                                   ("LeftHand", box("leather", (0.1, 0.04, 0.12), (0, 0.0, 0.01)))]},
+    "informant": lambda: {"top": "coat_brown", "bottom": "navy", "skin": "skin_dark", "hair": "hair_grey",
+                          "shoes": "boots", "sleeve": "coat_brown", "forearm": "coat_brown",
+                          "extras": [("Hips", box("coat_brown", (0.36, 0.3, 0.25), (0, -0.1, 0), taper=1.1)),
+                                     ("Head", box("black", (0.26, 0.06, 0.28), (0, 0.26, 0.02))),          # cap
+                                     ("Head", box("black", (0.2, 0.02, 0.1), (0, 0.235, 0.16)))]},
+    "player": lambda: {"top": "tactical", "bottom": "tactical", "skin": "skin_light", "hair": "hair_dark",
+                       "hands": "black", "shin": "black",
+                       "extras": [("Chest", box("black", (0.43, 0.24, 0.27), (0, 0.09, 0), taper=1.02)),
+                                  ("Head", box("black", (0.23, 0.05, 0.05), (0, 0.15, 0.11)))] + rifle_in_hand("RightHand")},
+}
+
+
+def loop(clip, node, path, period, values):
+    """Evenly spaced keys over `period`, the first repeated at the end so the loop closes."""
+    n = len(values)
+    for i, v in enumerate(values + [values[0]]):
+        clip.key(node, path, period * i / n, v)
+
+
+def pose(clip, keys, times):
+    """keys: {(node, path): [value per time]}."""
+    for (node, path), values in keys.items():
+        for t, v in zip(times, values):
+            clip.key(node, path, t, v)
+
+
+def human_clips():
+    clips = []
+    hip = HUMAN_JOINTS[0][2]
+    r = lambda **k: euler(**k)  # noqa: E731
+
+    idle = Clip("Idle")
+    loop(idle, "Chest", "rotation", 2.4, [r(x=0), r(x=2.5)])
+    loop(idle, "Head", "rotation", 2.4, [r(y=3), r(y=-3, x=2)])
+    loop(idle, "LeftUpperArm", "rotation", 2.4, [r(z=4), r(z=6)])
+    loop(idle, "RightUpperArm", "rotation", 2.4, [r(z=-4), r(z=-6)])
+    clips.append(idle)
+
+    def stride(name, period, leg, knee, arm, elbow, lean, bob):
+        c = Clip(name)
+        loop(c, "LeftUpperLeg", "rotation", period, [r(x=-leg), r(x=0), r(x=leg), r(x=0)])
+        loop(c, "RightUpperLeg", "rotation", period, [r(x=leg), r(x=0), r(x=-leg), r(x=0)])
+        loop(c, "LeftLowerLeg", "rotation", period, [r(x=5), r(x=knee * 0.3), r(x=knee * 0.4), r(x=knee)])
+        loop(c, "RightLowerLeg", "rotation", period, [r(x=knee * 0.4), r(x=knee), r(x=5), r(x=knee * 0.3)])
+        loop(c, "LeftUpperArm", "rotation", period, [r(x=arm, z=5), r(x=0, z=5), r(x=-arm, z=5), r(x=0, z=5)])
+        loop(c, "RightUpperArm", "rotation", period, [r(x=-arm, z=-5), r(x=0, z=-5), r(x=arm, z=-5), r(x=0, z=-5)])
+        loop(c, "LeftLowerArm", "rotation", period, [r(x=-elbow)])
+        loop(c, "RightLowerArm", "rotation", period, [r(x=-elbow)])
+        loop(c, "Chest", "rotation", period, [r(x=lean, y=4), r(x=lean), r(x=lean, y=-4), r(x=lean)])
+        loop(c, "Hips", "translation", period, [hip, add(hip, (0, -bob, 0))] * 2)
+        return c
+
+    clips.append(stride("Walk", 1.0, 24, 40, 20, 15, 3, 0.025))
+    clips.append(stride("Run", 0.62, 42, 85, 38, 75, 12, 0.06))
+
+    action = Clip("Action")  # aiming the weapon from the shoulder
+    loop(action, "RightUpperArm", "rotation", 2.0, [r(x=-80, y=-10), r(x=-82, y=-10)])
+    loop(action, "RightLowerArm", "rotation", 2.0, [r(x=-10)])
+    loop(action, "LeftUpperArm", "rotation", 2.0, [r(x=-75, y=30), r(x=-77, y=30)])
+    loop(action, "LeftLowerArm", "rotation", 2.0, [r(x=-35, y=-20)])
+    loop(action, "Chest", "rotation", 2.0, [r(y=-8), r(y=-8, x=1)])
+    loop(action, "Head", "rotation", 2.0, [r(y=6)])
+    clips.append(action)
+
+    chat = Clip("Chat")
+    loop(chat, "RightUpperArm", "rotation", 2.0, [r(x=-30, z=-10), r(x=-50, z=-20), r(x=-35, z=-10), r(x=-45, z=-15)])
+    loop(chat, "RightLowerArm", "rotation", 2.0, [r(x=-70), r(x=-95), r(x=-60), r(x=-90)])
+    loop(chat, "LeftUpperArm", "rotation", 2.0, [r(z=6), r(x=-15, z=10), r(z=6), r(z=8)])
+    loop(chat, "Head", "rotation", 2.0, [r(y=8), r(x=6), r(y=-8), r(x=-3)])
+    loop(chat, "Chest", "rotation", 2.0, [r(y=4), r(y=-4)])
+    clips.append(chat)
+
+    death = Clip("Death")
+    t = [0, 0.25, 0.7, 1.2]
+    pose(death, {
+        ("Hips", "translation"): [hip, add(hip, (0, -0.05, -0.1)), add(hip, (0, -0.6, -0.4)), add(hip, (0, -0.82, -0.55))],
+        ("Hips", "rotation"): [r(), r(x=-15), r(x=-70), r(x=-88)],
+        ("Chest", "rotation"): [r(), r(x=-20), r(x=-10), r(x=-5)],
+        ("Head", "rotation"): [r(), r(x=-30), r(x=-15, y=20), r(y=35)],
+        ("LeftUpperArm", "rotation"): [r(), r(z=40), r(z=80, x=-20), r(z=85)],
+        ("RightUpperArm", "rotation"): [r(), r(z=-40), r(z=-80, x=-20), r(z=-90)],
+        ("LeftUpperLeg", "rotation"): [r(), r(x=-20), r(x=-30), r(x=-10)],
+        ("LeftLowerLeg", "rotation"): [r(), r(x=40), r(x=30), r(x=15)],
+        ("RightUpperLeg", "rotation"): [r(), r(x=-5), r(x=-15), r(x=-5)],
+    }, t)
+    clips.append(death)
+
+    def cheer(name, keys, period=2.5):
+        c = Clip(name)
+        for (node, path), values in keys.items():
+            loop(c, node, path, period, values)
+        return c
+
+    clips += [
+        cheer("Victory0", {("LeftUpperArm", "rotation"): [r(z=165), r(z=150)], ("RightUpperArm", "rotation"): [r(z=-165), r(z=-150)],
+                           ("LeftLowerArm", "rotation"): [r(), r(x=-20)], ("RightLowerArm", "rotation"): [r(), r(x=-20)],
+                           ("Hips", "translation"): [hip, add(hip, (0, 0.12, 0))], ("Head", "rotation"): [r(x=-15), r(x=-8)]}),
+        cheer("Victory1", {("RightUpperArm", "rotation"): [r(z=-150), r(z=-170, x=-10)],
+                           ("RightLowerArm", "rotation"): [r(x=-40), r(x=-5)], ("LeftUpperArm", "rotation"): [r(z=10)],
+                           ("Chest", "rotation"): [r(y=-8), r(y=-12, x=-5)]}),
+        cheer("Victory2", {("LeftUpperArm", "rotation"): [r(x=-70, y=35), r(x=-70, y=15)],
+                           ("RightUpperArm", "rotation"): [r(x=-70, y=-35), r(x=-70, y=-15)],
+                           ("LeftLowerArm", "rotation"): [r(x=-30)], ("RightLowerArm", "rotation"): [r(x=-30)]}, 0.6),
+        cheer("Victory3", {("RightUpperArm", "rotation"): [r(x=-20, z=-75)], ("RightLowerArm", "rotation"): [r(x=-140, y=20)],
+                           ("Chest", "rotation"): [r(x=-3), r(x=-4)], ("Head", "rotation"): [r(x=-5)]}),
+        cheer("Victory4", {("LeftUpperArm", "rotation"): [r(x=-40, y=40)], ("RightUpperArm", "rotation"): [r(x=-40, y=-40)],
+                           ("LeftLowerArm", "rotation"): [r(x=-110, y=-50)], ("RightLowerArm", "rotation"): [r(x=-110, y=50)],
+                           ("Head", "rotation"): [r(x=8), r(x=-4)]}),
+    ]
+
+    defeat = Clip("Defeat")
+    t = [0, 0.6, 1.4, 2.0]
+    pose(defeat, {
+        ("Hips", "translation"): [hip, add(hip, (0, -0.15, 0)), add(hip, (0, -0.42, 0)), add(hip, (0, -0.45, 0))],
+        ("LeftUpperLeg", "rotation"): [r(), r(x=-40), r(x=-85), r(x=-88)],
+        ("LeftLowerLeg", "rotation"): [r(), r(x=60), r(x=95), r(x=95)],
+        ("RightUpperLeg", "rotation"): [r(), r(x=-10), r(x=5), r(x=5)],
+        ("RightLowerLeg", "rotation"): [r(), r(x=40), r(x=95), r(x=100)],
+        ("Chest", "rotation"): [r(), r(x=15), r(x=30), r(x=32)],
+        ("Head", "rotation"): [r(), r(x=20), r(x=35), r(x=38)],
+        ("LeftUpperArm", "rotation"): [r(), r(x=-10), r(x=-20), r(x=-20)],
+        ("RightUpperArm", "rotation"): [r(), r(x=-10), r(x=-20), r(x=-20)],
+    }, t)
+    clips.append(defeat)
+
+    for name, tempo in (("Plant", 0.5), ("Diffuse", 0.35)):
+        c = Clip(name)  # kneeling, working with both hands at the device on the ground
+        period = 3.4
+        loop(c, "Hips", "translation", period, [add(hip, (0, -0.4, 0))])
+        loop(c, "LeftUpperLeg", "rotation", period, [r(x=-88)])
+        loop(c, "LeftLowerLeg", "rotation", period, [r(x=92)])
+        loop(c, "RightUpperLeg", "rotation", period, [r(x=10)])
+        loop(c, "RightLowerLeg", "rotation", period, [r(x=100)])
+        loop(c, "Chest", "rotation", period, [r(x=28), r(x=32)])
+        loop(c, "Head", "rotation", period, [r(x=25)])
+        beats = int(period / tempo)
+        loop(c, "RightUpperArm", "rotation", period, [r(x=-55 - 10 * (i % 2), y=-10) for i in range(beats)])
+        loop(c, "LeftUpperArm", "rotation", period, [r(x=-50 - 8 * ((i + 1) % 2), y=10) for i in range(beats)])
+        loop(c, "RightLowerArm", "rotation", period, [r(x=-30)])
+        loop(c, "LeftLowerArm", "rotation", period, [r(x=-30)])
+        clips.append(c)
+    return clips
+
+
+def make_person(name):
+    root, parts = human_body(LOOKS[name]())
+    b = Builder(PALETTE)
+    b.build(root, parts, human_clips())
+    return b
+
+
+# ---- animals -----------------------------------------------------------------------------------
+
+def quadruped(name, body, fur, belly, height, length, extras):
+    joints = [("Body", None, (0, height, 0)), ("Neck", "Body", (0, 0.05, length * 0.5)), ("Head", "Neck", (0, 0.16, 0.1)),
+              ("Tail", "Body", (0, 0.05, -length * 0.5))]
+    leg = height - 0.05
+    for side, x in (("Left", body[0] * 0.35), ("Right", -body[0] * 0.35)):
+        for end, z in (("Front", length * 0.38), ("Back", -length * 0.38)):
+            joints += [(end + side + "Leg", "Body", (x, -0.05, z)), (end + side + "Shin", end + side + "Leg", (0, -leg * 0.5, 0))]
+    root, pos = skeleton(joints)
+    parts = []
+
+    def put(joint, part):
+        parts.append(at_joint(part, joint, pos))
+
+    put("Body", box(fur, body, (0, 0, 0), taper=0.95))
+    put("Body", box(belly, (body[0] * 0.8, 0.04, body[2] * 0.8), (0, -body[1] / 2, 0)))
+    put("Neck", box(fur, (body[0] * 0.6, 0.22, 0.14), (0, 0.06, 0.02), taper=0.85))
+    put("Head", box(fur, (body[0] * 0.62, 0.16, 0.2), (0, 0.02, 0.06)))
+    put("Head", box(belly, (body[0] * 0.4, 0.09, 0.14), (0, -0.02, 0.2)))
+    put("Head", box("black", (0.05, 0.04, 0.03), (0, 0.02, 0.28)))
+    put("Head", box("black", (0.03, 0.03, 0.01), (body[0] * 0.2, 0.06, 0.16)))
+    put("Head", box("black", (0.03, 0.03, 0.01), (-body[0] * 0.2, 0.06, 0.16)))
+    put("Tail", box(fur, (0.05, 0.05, 0.22), (0, 0.04, -0.1), rotation=euler(x=-30)))
+    for joint in [j[0] for j in joints if j[0].endswith("Leg")]:
+        put(joint, box(fur, (0.08, leg * 0.5, 0.09), (0, -leg * 0.25, 0), taper=0.85))
+        put(joint.replace("Leg", "Shin"), box(fur, (0.06, leg * 0.5, 0.07), (0, -leg * 0.25, 0), taper=0.9))
+    for joint, part in extras:
+        put(joint, part)
+
+    r = lambda **k: euler(**k)  # noqa: E731
+    clips = []
+    idle = Clip("Idle")
+    loop(idle, "Head", "rotation", 3.0, [r(y=10), r(x=15), r(y=-12), r(x=-5)])
+    loop(idle, "Tail", "rotation", 3.0, [r(y=20), r(y=-20)])
+    clips.append(idle)
+    for clip_name, period, swing in (("Walk", 0.9, 25), ("Run", 0.45, 45)):
+        c = Clip(clip_name)
+        for joint, phase in (("FrontLeftLeg", 0), ("BackRightLeg", 0), ("FrontRightLeg", 1), ("BackLeftLeg", 1)):
+            a = swing if phase == 0 else -swing
+            loop(c, joint, "rotation", period, [r(x=-a), r(x=a)])
+            loop(c, joint.replace("Leg", "Shin"), "rotation", period, [r(x=10), r(x=swing * 0.8)])
+        loop(c, "Body", "translation", period, [(0, height, 0), (0, height + 0.03, 0)] * 2)
+        loop(c, "Tail", "rotation", period, [r(y=25, x=-10), r(y=-25, x=-10)])
+        clips.append(c)
+    death = Clip("Death")
+    pose(death, {("Body", "rotation"): [r(), r(z=60), r(z=90)],
+                 ("Body", "translation"): [(0, height, 0), (0, height * 0.7, 0), (0, body[1] * 0.55, 0)],
+                 ("Head", "rotation"): [r(), r(x=20), r(x=35)]}, [0, 0.4, 0.9])
+    clips.append(death)
+    b = Builder(PALETTE)
+    b.build(root, parts, clips)
+    return b
+
+
+def make_dog():
+    return quadruped("dog", (0.26, 0.24, 0.62), "fur_brown", "fur_light", 0.5, 0.62,
+                     [("Head", box("fur_brown", (0.06, 0.1, 0.04), (0.08, 0.12, 0.02), rotation=euler(z=-15))),
+                      ("Head", box("fur_brown", (0.06, 0.1, 0.04), (-0.08, 0.12, 0.02), rotation=euler(z=15)))])
+
+
+def make_goat():
+    return quadruped("goat", (0.3, 0.32, 0.78), "fur_grey", "white", 0.62, 0.78,
+                     [("Head", box("horn", (0.04, 0.18, 0.04), (0.06, 0.16, 0.0), rotation=euler(x=-35))),
+                      ("Head", box("horn", (0.04, 0.18, 0.04), (-0.06, 0.16, 0.0), rotation=euler(x=-35))),
+                      ("Head", box("white", (0.06, 0.1, 0.05), (0, -0.1, 0.16)))])
+
+
+# ---- first-person weapons ----------------------------------------------------------------------
+
+def hands(node, right_grip, left_grip=None, left_turn=0):
+    """Hands in fingerless gloves and rolled sleeves holding the weapon, so they kick and reload with it."""
+    def hand(at, turn):
+        node.parts.append(box("skin_light", (0.055, 0.07, 0.085), at, rotation=euler(z=turn)))
+        node.parts.append(box("tactical", (0.06, 0.035, 0.06), add(at, (0, 0.02, -0.015)), rotation=euler(z=turn)))
+        node.parts.append(box("skin_light", (0.05, 0.05, 0.14), add(at, (0.005, -0.025, -0.1)), rotation=euler(x=14)))
+        node.parts.append(box("olive", (0.075, 0.075, 0.2), add(at, (0.01, -0.05, -0.26)), rotation=euler(x=14)))
+    hand(right_grip, 0)
+    if left_grip:
+        hand(left_grip, left_turn)
+
+
+def flash(node, at, size):
+    f = node.child("Flash", at, scale=(0.0001, 0.0001, 0.0001))
+    f.parts.append(box("glow_flash", (size, size, size * 1.6), (0, 0, size * 0.8), rotation=euler(z=45)))
+    f.parts.append(box("glow_flash", (size * 1.6, size * 0.3, size * 0.3), (0, 0, size * 0.3)))
+    f.parts.append(box("glow_flash", (size * 0.3, size * 1.6, size * 0.3), (0, 0, size * 0.3)))
+    return f
+
+
+def weapon_clips(kick, kick_back, reload_seconds=1.5, magazine=True, extra_fire=None):
+    r = lambda **k: euler(**k)  # noqa: E731
+    idle = Clip("Idle")
+    loop(idle, "Weapon", "rotation", 2.4, [r(x=0.5), r(x=-0.4, y=0.5)])
+    loop(idle, "Weapon", "translation", 2.4, [(0, 0, 0), (0, 0.003, 0)])
+    fire = Clip("Fire")
+    pose(fire, {("Weapon", "translation"): [(0, 0, 0), (0, 0.008, -kick_back), (0, 0.002, -kick_back * 0.2), (0, 0, 0)],
+                ("Weapon", "rotation"): [r(), r(x=-kick), r(x=-kick * 0.2), r()],
+                ("Flash", "scale"): [(1, 1, 1), (1.2, 1.2, 1.2), (0.0001, 0.0001, 0.0001), (0.0001, 0.0001, 0.0001)]},
+         [0, 0.035, 0.1, 0.2])
+    if extra_fire:
+        extra_fire(fire)
+    reload = Clip("Reload")
+    s = reload_seconds
+    keys = {("Weapon", "rotation"): [r(), r(x=15, z=25), r(x=18, z=28), r(x=15, z=25), r()],
+            ("Weapon", "translation"): [(0, 0, 0), (0, -0.06, -0.02), (0, -0.07, -0.02), (0, -0.06, -0.02), (0, 0, 0)]}
+    if magazine:
+        keys[("Magazine", "translation")] = [(0, 0, 0), (0, 0, 0), (0, -0.25, 0.02), (0, 0, 0), (0, 0, 0)]
+    pose(reload, keys, [0, s * 0.2, s * 0.45, s * 0.75, s])
+    draw = Clip("Draw")
+    pose(draw, {("Weapon", "translation"): [(0, -0.22, -0.08), (0, -0.03, 0), (0, 0, 0)],
+                ("Weapon", "rotation"): [r(x=45, z=-20), r(x=5), r()]}, [0, 0.28, 0.4])
+    return [idle, fire, reload, draw]
+
+
+def gun(body_parts, muzzle_at, flash_size, kick, kick_back, right_grip, left_grip=None, magazine_part=None, reload=1.5):
+    root = Node("Root")
+    w = root.child("Weapon")
+    w.parts += body_parts
+    if magazine_part:
+        w.child("Magazine").parts.append(magazine_part)
+    flash(w, muzzle_at, flash_size)
+    hands(w, right_grip, left_grip)
+    b = Builder(PALETTE)
+    b.build(root, clips=weapon_clips(kick, kick_back, reload, magazine_part is not None))
+    return b
+
+
+def make_pistol():
+    return gun([box("gunmetal", (0.035, 0.035, 0.2), (0, 0.05, 0.06)), box("black", (0.033, 0.11, 0.05), (0, -0.01, -0.01), rotation=euler(x=-12)),
+                box("steel", (0.01, 0.012, 0.012), (0, 0.073, 0.15)), box("black", (0.02, 0.02, 0.05), (0, 0.015, 0.04))],
+               (0, 0.05, 0.17), 0.06, 9, 0.035, (0, -0.02, -0.03), (0.045, -0.03, 0.0),
+               box("gunmetal", (0.025, 0.06, 0.035), (0, -0.06, -0.02), rotation=euler(x=-12)), 1.2)
+
+
+def make_rifle():
+    return gun([box("gunmetal", (0.05, 0.07, 0.42), (0, 0.02, 0.1)), box("gunmetal", (0.025, 0.025, 0.3), (0, 0.035, 0.45)),
+                box("wood", (0.045, 0.09, 0.22), (0, -0.01, -0.2), taper=0.9), box("wood", (0.05, 0.06, 0.18), (0, 0.0, 0.26)),
+                box("black", (0.035, 0.09, 0.04), (0, -0.06, -0.02), rotation=euler(x=-15)), box("black", (0.02, 0.04, 0.12), (0, 0.075, 0.05))],
+               (0, 0.035, 0.6), 0.09, 4, 0.05, (0, -0.06, -0.04), (0.0, -0.04, 0.26),
+               box("black", (0.035, 0.14, 0.06), (0, -0.08, 0.12), rotation=euler(x=15)), 1.8)
+
+
+def make_smg():
+    return gun([box("gunmetal", (0.05, 0.08, 0.3), (0, 0.02, 0.08)), box("gunmetal", (0.025, 0.025, 0.1), (0, 0.03, 0.27)),
+                box("black", (0.03, 0.04, 0.16), (0, 0.02, -0.13)), box("black", (0.035, 0.09, 0.04), (0, -0.05, 0.0), rotation=euler(x=-15))],
+               (0, 0.03, 0.32), 0.07, 3, 0.03, (0, -0.05, -0.01), (0.0, -0.04, 0.18),
+               box("black", (0.03, 0.16, 0.035), (0, -0.1, 0.12)), 1.5)
+
+
+def make_shotgun():
+    return gun([box("gunmetal", (0.05, 0.06, 0.3), (0, 0.02, 0.05)), prism("gunmetal", 0.018, 0.45, 6, (0, 0.04, 0.42), euler(x=90)),
+                box("wood", (0.05, 0.05, 0.16), (0, 0.005, 0.3)), box("wood", (0.05, 0.1, 0.24), (0, -0.02, -0.2), taper=0.9)],
+               (0, 0.04, 0.66), 0.12, 11, 0.08, (0, -0.05, -0.05), (0.0, -0.03, 0.3), None, 2.2)
+
+
+def make_sniper():
+    return gun([box("olive_dark", (0.05, 0.07, 0.5), (0, 0.02, 0.08)), prism("gunmetal", 0.014, 0.5, 6, (0, 0.035, 0.55), euler(x=90)),
+                box("olive_dark", (0.05, 0.11, 0.26), (0, -0.02, -0.26), taper=0.9),
+                prism("black", 0.025, 0.3, 8, (0, 0.11, 0.08), euler(x=90)),                         # the scope
+                prism("glass", 0.022, 0.01, 8, (0, 0.11, 0.235), euler(x=90)),
+                box("black", (0.02, 0.04, 0.02), (0, 0.075, 0.02)), box("black", (0.02, 0.04, 0.02), (0, 0.075, 0.15))],
+               (0, 0.035, 0.8), 0.1, 8, 0.09, (0, -0.06, -0.08), (0.0, -0.04, 0.3),
+               box("black", (0.035, 0.08, 0.07), (0, -0.06, 0.1)), 2.4)
+
+
+def make_knife():
+    root = Node("Root")
+    w = root.child("Weapon")
+    w.parts += [box("black", (0.03, 0.03, 0.12), (0, 0, -0.02)), box("steel", (0.005, 0.035, 0.2), (0, 0.005, 0.14), taper=0.3),
+                box("gunmetal", (0.06, 0.015, 0.015), (0, 0, 0.045))]
+    flash(w, (0, 0, 0.2), 0.001)  # knives have no flash; the node keeps the clips alike
+    hands(w, (0, -0.01, -0.02))
+    b = Builder(PALETTE)
+    clips = weapon_clips(0, 0, 0.8, False)
+    slash = Clip("Fire")
+    r = lambda **k: euler(**k)  # noqa: E731
+    pose(slash, {("Weapon", "rotation"): [r(), r(y=35, z=-20), r(y=-40, z=25, x=-10), r()],
+                 ("Weapon", "translation"): [(0, 0, 0), (0.08, 0.02, -0.02), (-0.1, -0.02, 0.12), (0, 0, 0)]}, [0, 0.1, 0.22, 0.45])
+    b.build(root, clips=[c for c in clips if c.name != "Fire"] + [slash])
+    return b
+
+
+def make_fists():
+    root = Node("Root")
+    w = root.child("Weapon")
+    flash(w, (0, 0, 0.2), 0.001)
+    hands(w, (0.02, -0.02, 0.0), (0.2, -0.04, -0.04))
+    r = lambda **k: euler(**k)  # noqa: E731
+    clips = weapon_clips(0, 0, 0.8, False)
+    punch = Clip("Fire")
+    pose(punch, {("Weapon", "translation"): [(0, 0, 0), (0.02, 0.02, 0.18), (0, 0, 0)],
+                 ("Weapon", "rotation"): [r(), r(y=-10), r()]}, [0, 0.12, 0.35])
+    b = Builder(PALETTE)
+    b.build(root, clips=[c for c in clips if c.name != "Fire"] + [punch])
+    return b
+
+
+def make_bow():
+    root = Node("Root")
+    w = root.child("Weapon")
+    limb = lambda sign: box("wood", (0.03, 0.32, 0.03), (0, sign * 0.2, 0.02), rotation=euler(x=sign * 12))  # noqa: E731
+    w.parts += [limb(1), limb(-1), box("leather", (0.035, 0.1, 0.035), (0, 0, 0))]
+    string = w.child("String", (0, 0, -0.02))
+    string.parts += [box("white", (0.004, 0.7, 0.004), (0, 0, 0))]
+    arrow = w.child("Arrow", (0, 0.0, -0.02))
+    arrow.parts += [box("wood_light", (0.008, 0.008, 0.6), (0, 0, 0.28)), box("steel", (0.02, 0.02, 0.05), (0, 0, 0.6), taper=0.2),
+                    box("red", (0.002, 0.03, 0.06), (0, 0, 0.02))]
+    flash(w, (0, 0, 0.3), 0.001)
+    hands(w, (0, 0, 0), None)
+    r = lambda **k: euler(**k)  # noqa: E731
+    clips = weapon_clips(0, 0, 1.0, False)
+    release = Clip("Fire")
+    pose(release, {("String", "translation"): [(0, 0, -0.25), (0, 0, 0.02), (0, 0, 0)],
+                   ("Arrow", "scale"): [(1, 1, 1), (0.0001, 0.0001, 0.0001), (1, 1, 1)],
+                   ("Weapon", "rotation"): [r(), r(x=-3), r()]}, [0, 0.05, 0.6])
+    b = Builder(PALETTE)
+    b.build(root, clips=[c for c in clips if c.name != "Fire"] + [release])
+    return b
+
+
+def make_grenade():
+    root = Node("Root")
+    w = root.child("Weapon")
+    g = w.child("Grenade")
+    g.parts += [ball("olive_dark", 0.04, (0, 0, 0), 4, 8, squash=(1, 1.25, 1)), prism("steel", 0.015, 0.03, 6, (0, 0.055, 0)),
+                box("steel", (0.01, 0.06, 0.015), (0.02, 0.03, 0))]
+    flash(w, (0, 0, 0.1), 0.001)
+    hands(w, (0, -0.04, -0.02))
+    r = lambda **k: euler(**k)  # noqa: E731
+    clips = weapon_clips(0, 0, 1.0, False)
+    throw = Clip("Fire")
+    pose(throw, {("Weapon", "rotation"): [r(), r(x=50), r(x=-60), r(x=20)],
+                 ("Weapon", "translation"): [(0, 0, 0), (0, 0.12, -0.2), (0, 0.1, 0.25), (0, -0.2, 0)],
+                 ("Grenade", "scale"): [(1, 1, 1), (1, 1, 1), (0.0001, 0.0001, 0.0001), (0.0001, 0.0001, 0.0001)]},
+         [0, 0.2, 0.38, 0.6])
+    b = Builder(PALETTE)
+    b.build(root, clips=[c for c in clips if c.name != "Fire"] + [throw])
+    return b
+
+
+# ---- vehicles ----------------------------------------------------------------------------------
+
+def make_jeep():
+    root = Node("Jeep")
+    body = root.child("Body", (0, 0.55, 0))
+    body.parts += [box("paint_olive", (1.7, 0.5, 3.6), (0, 0.1, 0)), box("paint_olive", (1.6, 0.3, 1.2), (0, 0.45, 1.1), taper=0.9),
+                   box("glass", (1.4, 0.45, 0.05), (0, 0.62, 0.35), rotation=euler(x=-20)),
+                   box("black", (1.6, 0.06, 0.06), (0, 0.9, -0.2)), box("black", (0.06, 0.5, 0.06), (0.78, 0.65, -0.2)),
+                   box("black", (0.06, 0.5, 0.06), (-0.78, 0.65, -0.2)), box("black", (1.75, 0.2, 0.15), (0, -0.05, 1.85)),
+                   box("yellow", (0.2, 0.12, 0.04), (0.6, 0.2, 1.81)), box("yellow", (0.2, 0.12, 0.04), (-0.6, 0.2, 1.81)),
+                   box("tactical", (0.5, 0.25, 0.5), (0.35, 0.45, -0.55)), box("tactical", (0.5, 0.25, 0.5), (-0.35, 0.45, -0.55)),
+                   box("black", (0.5, 0.5, 0.2), (0, 0.3, -1.85))]
+    wheels = []
+    for name, x, z in (("WheelFL", 0.85, 1.15), ("WheelFR", -0.85, 1.15), ("WheelBL", 0.85, -1.15), ("WheelBR", -0.85, -1.15)):
+        wheel = root.child(name, (x, 0.38, z))
+        wheel.parts += [prism("tyre", 0.38, 0.3, 10, (0, 0, 0), euler(z=90)), prism("steel", 0.2, 0.32, 6, (0, 0, 0), euler(z=90))]
+        wheels.append(name)
+    drive = Clip("Drive")
+    for name in wheels:
+        loop(drive, name, "rotation", 0.8, [euler(x=0), euler(x=120), euler(x=240)])
+    idle = Clip("Idle")
+    loop(idle, "Body", "translation", 0.3, [(0, 0.55, 0), (0, 0.555, 0)])
+    b = Builder(PALETTE)
+    b.build(root, clips=[idle, drive])
+    return b
+
+
+def make_drone():
+    root = Node("Drone")
+    body = root.child("Body")
+    body.parts += [box("gunmetal", (0.32, 0.1, 0.32), (0, 0, 0), taper=0.85), box("black", (0.12, 0.08, 0.1), (0, -0.08, 0.1)),
+                   prism("glass", 0.03, 0.02, 8, (0, -0.08, 0.155), euler(x=90)), box("red", (0.03, 0.02, 0.03), (0, 0.06, -0.12))]
+    rotors = []
+    for i, (x, z) in enumerate(((0.3, 0.3), (-0.3, 0.3), (0.3, -0.3), (-0.3, -0.3))):
+        body.parts.append(box("black", (0.04, 0.03, 0.4), (x / 2, 0, z / 2), rotation=euler(y=45 if x * z > 0 else -45)))
+        body.parts.append(prism("black", 0.03, 0.06, 6, (x, 0.02, z)))
+        rotor = body.child("Rotor%d" % i, (x, 0.06, z))
+        rotor.parts += [box("rotor", (0.36, 0.005, 0.04), (0, 0, 0)), box("rotor", (0.04, 0.005, 0.36), (0, 0, 0))]
+        rotors.append(rotor.name)
+    hover = Clip("Idle")
+    for i, name in enumerate(rotors):
+        sign = 1 if i % 3 == 0 else -1
+        loop(hover, name, "rotation", 0.12, [euler(y=0), euler(y=120 * sign), euler(y=240 * sign)])
+    loop(hover, "Body", "translation", 1.6, [(0, 0, 0), (0, 0.04, 0)])
+    loop(hover, "Body", "rotation", 1.6, [euler(z=2), euler(z=-2, x=1)])
+    b = Builder(PALETTE)
+    b.build(root, clips=[hover])
+    return b
+
+
+# ---- buildings and props -----------------------------------------------------------------------
+
+def still(name, parts, clips=()):
+    root = Node(name)
+    root.parts += parts
+    b = Builder(PALETTE)
+    b.build(root, clips=clips)
+    return b
+
+
+def planks_png():
+    """A crate's boards: light wood with darker seams and grain, 64×64."""
+    rnd = random.Random(7)
+    grain = [rnd.uniform(-10, 10) for _ in range(64)]
+
+    def pixel(x, y):
+        seam = y % 16 in (0, 15) or x in (0, 1, 62, 63)
+        base = (150, 108, 66) if not seam else (92, 62, 36)
+        g = grain[(x * 3 + y // 16 * 17) % 64]
+        return tuple(max(0, min(255, int(c + g))) for c in base)
+    return png(64, 64, pixel)
+
+
+def make_crate():
+    b = Builder(PALETTE)
+    b.textured_material("crate_planks", planks_png())
+    root = Node("Crate")
+    root.parts += [box("crate_planks", (1, 1, 1), (0, 0.5, 0)),
+                   box("wood", (1.02, 0.08, 1.02), (0, 0.04, 0)), box("wood", (1.02, 0.08, 1.02), (0, 0.96, 0)),
+                   box("wood", (0.08, 1.0, 1.03), (0.47, 0.5, 0)), box("wood", (0.08, 1.0, 1.03), (-0.47, 0.5, 0))]
+    b.build(root)
+    return b
+
+
+def make_barrel():
+    return still("Barrel", [prism("red", 0.3, 0.9, 10, (0, 0.45, 0)), prism("gunmetal", 0.31, 0.05, 10, (0, 0.2, 0)),
+                            prism("gunmetal", 0.31, 0.05, 10, (0, 0.7, 0)), prism("gunmetal", 0.31, 0.03, 10, (0, 0.89, 0)),
+                            box("yellow", (0.25, 0.2, 0.02), (0, 0.45, 0.3))])
+
+
+def make_wall():
+    parts = [box("concrete", (4, 2.4, 0.3), (0, 1.2, 0)), box("rock_dark", (4.05, 0.2, 0.34), (0, 0.1, 0)),
+             box("concrete", (4.05, 0.12, 0.36), (0, 2.44, 0))]
+    for i in range(4):
+        parts.append(box("rock", (0.03, 2.2, 0.32), (-1.5 + i, 1.2, 0)))
+    return still("Wall", parts)
+
+
+def make_house():
+    w, d, h = 6.0, 5.0, 3.0
+    parts = [box("plaster", (w, h, 0.2), (0, h / 2, d / 2)), box("plaster", (w, h, 0.2), (0, h / 2, -d / 2)),
+             box("plaster", (0.2, h, d), (w / 2, h / 2, 0)), box("plaster", (0.2, h, d), (-w / 2, h / 2, 0)),
+             box("rock_dark", (w + 0.1, 0.35, d + 0.1), (0, 0.17, 0)),
+             box("wood", (1.0, 2.1, 0.06), (0, 1.05, d / 2 + 0.11))]
+    for x in (-1.9, 1.9):
+        parts += [box("glass", (1.1, 0.9, 0.05), (x, 1.7, d / 2 + 0.11)), box("wood", (1.3, 0.1, 0.12), (x, 1.2, d / 2 + 0.14)),
+                  box("glass", (1.1, 0.9, 0.05), (x, 1.7, -d / 2 - 0.11))]
+    # A pitched roof: two slabs on the long sides and gable triangles.
+    pitch = 28
+    half = (d / 2 + 0.4) / math.cos(math.radians(pitch))
+    rise = math.tan(math.radians(pitch)) * (d / 2)
+    parts += [box("roof", (w + 0.6, 0.15, half), (0, h + rise / 2, d / 4 + 0.1), rotation=euler(x=pitch)),
+              box("roof", (w + 0.6, 0.15, half), (0, h + rise / 2, -d / 4 - 0.1), rotation=euler(x=-pitch))]
+    gable = Part("plaster")
+    for x in (w / 2, -w / 2):
+        a, b_, c = (x, h, d / 2), (x, h, -d / 2), (x, h + rise, 0)
+        gable.triangle(a, b_, c) if x > 0 else gable.triangle(b_, a, c)
+    parts.append(gable)
+    parts.append(box("brick", (0.5, 1.2, 0.5), (1.5, h + rise, -0.8)))
+    return still("House", parts)
+
+
+def make_building():
+    w, d, floors = 8.0, 6.0, 3
+    parts = [box("concrete", (w, 3.2 * floors, d), (0, 1.6 * floors, 0)), box("rock_dark", (w + 0.2, 0.3, d + 0.2), (0, 3.2 * floors + 0.15, 0))]
+    for f in range(floors):
+        y = 1.7 + f * 3.2
+        parts.append(box("rock_dark", (w + 0.05, 0.12, d + 0.05), (0, f * 3.2 + 0.06, 0)))
+        for x in (-2.8, -0.95, 0.95, 2.8):
+            if f == 0 and abs(x) < 1:
+                continue
+            for z, sign in ((d / 2, 1), (-d / 2, -1)):
+                parts.append(box("glass", (1.2, 1.4, 0.05), (x, y, z + sign * 0.02)))
+                parts.append(box("concrete", (1.4, 0.12, 0.2), (x, y - 0.76, z + sign * 0.08)))
+    parts.append(box("gunmetal", (1.6, 2.3, 0.06), (0, 1.15, d / 2 + 0.03)))
+    return still("Building", parts)
+
+
+def make_tree_pine():
+    rnd = random.Random(3)
+    parts = [prism("bark", 0.14, 1.4, 6, (0, 0.7, 0), top_radius=0.1)]
+    for i, (r, y) in enumerate(((1.3, 1.6), (1.05, 2.4), (0.8, 3.1), (0.5, 3.7))):
+        parts.append(prism("leaf_dark" if i % 2 else "leaf", r, 1.2, 7, (0, y, 0), euler(y=rnd.uniform(0, 50)), top_radius=0))
+    return still("TreePine", parts)
+
+
+def make_tree_round():
+    parts = [prism("bark", 0.16, 1.8, 6, (0, 0.9, 0), top_radius=0.12), box("bark", (0.1, 0.7, 0.1), (0.25, 1.6, 0), rotation=euler(z=-35))]
+    parts += [ball("leaf", 1.0, (0, 2.5, 0), 3, 7), ball("leaf_dark", 0.7, (0.6, 2.2, 0.3), 3, 6), ball("leaf", 0.6, (-0.5, 2.9, -0.2), 3, 6)]
+    return still("TreeRound", parts)
+
+
+def make_rock(name, seed, size):
+    rnd = random.Random(seed)
+    p = ball("rock", 1.0, (0, 0, 0), 4, 7)
+    jitter = {}
+    for i, v in enumerate(p.positions):
+        key = (round(v[0], 3), round(v[1], 3), round(v[2], 3))
+        if key not in jitter:
+            jitter[key] = rnd.uniform(0.75, 1.2)
+        k = jitter[key]
+        p.positions[i] = (v[0] * size[0] * k, max(v[1], -0.2) * size[1] * k + size[1] * 0.2, v[2] * size[2] * k)
+    dark = Part("rock_dark")
+    dark.positions, dark.uvs = p.positions[: len(p.positions) // 3], p.uvs[: len(p.uvs) // 3]
+    p.positions, p.uvs = p.positions[len(p.positions) // 3:], p.uvs[len(p.uvs) // 3:]
+    return still(name, [p, dark])
+
+
+# ---- ground textures ---------------------------------------------------------------------------
+
+def ground_png(kind):
+    """Tiling 64×64 ground textures the terrain blends by height and slope."""
+    rnd = random.Random({"grass": 1, "dirt": 2, "rock": 3, "sand": 4}[kind])
+    base = {"grass": (88, 128, 58), "dirt": (132, 104, 72), "rock": (128, 124, 118), "sand": (196, 176, 128)}[kind]
+    spread = {"grass": 22, "dirt": 18, "rock": 26, "sand": 12}[kind]
+    lattice = [[rnd.uniform(-1, 1) for _ in range(8)] for _ in range(8)]
+
+    def smooth(x, y):
+        fx, fy = x / 8.0, y / 8.0
+        ix, iy = int(fx), int(fy)
+        tx, ty = fx - ix, fy - iy
+        a = lattice[iy % 8][ix % 8] * (1 - tx) + lattice[iy % 8][(ix + 1) % 8] * tx
+        b = lattice[(iy + 1) % 8][ix % 8] * (1 - tx) + lattice[(iy + 1) % 8][(ix + 1) % 8] * tx
+        return a * (1 - ty) + b * ty
+
+    def pixel(x, y):
+        n = smooth(x, y) * spread + rnd.uniform(-spread, spread) * 0.5
+        return tuple(max(0, min(255, int(c + n))) for c in base)
+    return png(64, 64, pixel)
+
+
+# ---- height maps -------------------------------------------------------------------------------
+
+def height_png(seed, flat_radius, size=129):
+    """A grey height map: flat (black) within `flat_radius` (0..1 of the half size) of the middle, where
+    a level is played, rising to fractal hills towards the edges."""
+    rnd = random.Random(seed)
+    octaves = [[[rnd.random() for _ in range(17)] for _ in range(17)] for _ in range(3)]
+
+    def noise(x, y):
+        total, weight = 0.0, 0.0
+        for o, grid in enumerate(octaves):
+            period = 4 * (2 ** o)
+            fx, fy = x * period, y * period
+            ix, iy = int(fx) % 16, int(fy) % 16
+            tx, ty = fx - int(fx), fy - int(fy)
+            tx, ty = tx * tx * (3 - 2 * tx), ty * ty * (3 - 2 * ty)
+            a = grid[iy][ix] * (1 - tx) + grid[iy][ix + 1] * tx
+            b = grid[iy + 1][ix] * (1 - tx) + grid[iy + 1][ix + 1] * tx
+            w = 0.5 ** o
+            total += (a * (1 - ty) + b * ty) * w
+            weight += w
+        return total / weight
+
+    def pixel(x, y):
+        u, v = x / (size - 1), y / (size - 1)
+        wobble = (noise(v * 0.7 + 0.3, u * 0.7) - 0.5) * 0.25
+        d = min(1.0, math.hypot(u - 0.5, v - 0.5) * 2 + wobble)  # about 0 in the middle, 1 at the edge
+        rise = max(0.0, (d - flat_radius) / (1 - flat_radius))
+        h = (rise ** 1.3) * (0.25 + 0.75 * noise(u, v))
+        g = int(max(0.0, min(1.0, h)) * 255)
+        return (g, g, g)
+    return png(size, size, pixel)
+
+
+MODELS = {
+    "characters/soldier": lambda: make_person("soldier"),
+    "characters/civilian": lambda: make_person("civilian"),
+    "characters/hostage": lambda: make_person("hostage"),
+    "characters/informant": lambda: make_person("informant"),
+    "characters/player": lambda: make_person("player"),
+    "animals/dog": make_dog,
+    "animals/goat": make_goat,
+    "weapons/fists": make_fists,
+    "weapons/knife": make_knife,
+    "weapons/pistol": make_pistol,
+    "weapons/assault_rifle": make_rifle,
+    "weapons/shotgun": make_shotgun,
+    "weapons/sniper_rifle": make_sniper,
+    "weapons/bow": make_bow,
+    "weapons/submachine_gun": make_smg,
+    "weapons/grenade": make_grenade,
+    "vehicles/jeep": make_jeep,
+    "vehicles/drone": make_drone,
+    "props/crate": make_crate,
+    "props/barrel": make_barrel,
+    "props/wall": make_wall,
+    "buildings/house": make_house,
+    "buildings/block": make_building,
+    "props/tree_pine": make_tree_pine,
+    "props/tree_round": make_tree_round,
+    "props/rock": lambda: make_rock("Rock", 11, (0.9, 0.7, 0.8)),
+    "props/rock_flat": lambda: make_rock("RockFlat", 23, (1.4, 0.45, 1.1)),
+}
+
+
+def main(filters):
+    written = 0
+    for name, make in MODELS.items():
+        if filters and not any(f in name for f in filters):
+            continue
+        path = os.path.join(ROOT, "models", name + ".glb")
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as out:
+            out.write(make().glb())
+        written += 1
+    if not filters or any("terrain" in f for f in filters):
+        folder = os.path.join(ROOT, "terrain")
+        os.makedirs(folder, exist_ok=True)
+        for name, seed, flat in (("range", 5, 0.45), ("hills", 9, 0.3), ("valley", 13, 0.55)):
+            with open(os.path.join(folder, name + ".png"), "wb") as out:
+                out.write(height_png(seed, flat))
+    if not filters or any("ground" in f for f in filters):
+        folder = os.path.join(ROOT, "textures", "ground")
+        os.makedirs(folder, exist_ok=True)
+        for kind in ("grass", "dirt", "rock", "sand"):
+            with open(os.path.join(folder, kind + ".png"), "wb") as out:
+                out.write(ground_png(kind))
+    print("wrote %d models" % written)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
