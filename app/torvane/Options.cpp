@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "adsdk/AdTypes.h"
+
 namespace torvane {
 
 namespace {
@@ -25,7 +27,8 @@ bool parseNumber(std::string_view text, T& out) {
 
 const char* usageText() {
   return "usage: torvane [--headless] [--scene NAME] [--level N] [--seed N] [--frames N | --seconds S]\n"
-         "               [--data-dir DIR] [--content-dir DIR] [--screenshot FILE] [--drive] [--check-content]\n";
+         "               [--data-dir DIR] [--content-dir DIR] [--screenshot FILE] [--drive] [--check-content]\n"
+         "               [--offline] [--ad-network fill|nofill|flaky|offline]\n";
 }
 
 std::optional<std::string> parseOptions(int argc, char** argv, Options& out) {
@@ -39,6 +42,12 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& out) {
     else if (arg == "--drive") out.drive = true;
     else if (arg == "--check-content") out.checkContent = true;
     else if (arg == "--help" || arg == "-h") out.help = true;
+    else if (arg == "--offline") out.offline = true;
+    else if (arg == "--ad-network") {
+      auto v = value();
+      if (!v || !adsdk::networkModeFromName(*v)) return std::string("--ad-network needs one of ") + adsdk::kNetworkModeNames;
+      out.adNetwork = *v;
+    }
     else if (arg == "--scene" || arg == "--data-dir" || arg == "--content-dir" || arg == "--screenshot") {
       auto v = value();
       if (!v) return std::string(arg) + " needs a value";

@@ -11,6 +11,8 @@ struct Options {
   bool drive = false;
   bool checkContent = false;
   bool help = false;
+  bool offline = false;  // the device has no network path
+  std::string adNetwork;  // fill, nofill, flaky or offline; empty: the data directory's setting
   std::string scene;  // empty: the start-up scene
   std::string dataDir;
   std::string contentDir;

@@ -57,7 +57,7 @@ TEST_F(ResultScene, AWinPaysTheRewardUnlocksByTheRuleAndSaves) {
 
     EXPECT_EQ(musicClip(), "level_complete");
     EXPECT_FLOAT_EQ(SoundManager::Instance->audioSource->volume, 1.0f);
-    EXPECT_EQ(ads->interstitialLoadsStarted, 1);  // nothing loaded yet: the request starts a load
+    EXPECT_EQ(adsdk::AdSdk::of(*e).counts().loads, 1);  // nothing loaded yet: the request starts a load
     EXPECT_EQ(e->timeScale(), 1);
     EXPECT_FALSE(GameOver::leveldone());
     EXPECT_EQ(errorCount(), 0);
@@ -78,7 +78,7 @@ TEST_F(ResultScene, ALossStopsTheClockAndShowsTheTotalScoreAndTheMoney) {
   EXPECT_EQ(saved->levelsUnlocked, 3);
   EXPECT_EQ(musicClip(), "level_fail");
   EXPECT_FLOAT_EQ(SoundManager::Instance->audioSource->volume, 0.8f);
-  EXPECT_EQ(ads->interstitialLoadsStarted, 0);
+  EXPECT_EQ(adsdk::AdSdk::of(*e).counts().loads, 0);
   e->setTimeScale(1);
   e->runFrames(240);  // no reward box after a loss, even at level 3
   EXPECT_FALSE(shown(kBox));

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ads/GoogleAdMobController.h"
+#include "adsdk/AdSdk.h"
 #include "core/SaveLoadManager.h"
 #include "core/SingltonClass.h"
 #include "engine/Engine.h"
@@ -49,7 +50,8 @@ class ResultScene : public ::testing::Test {
     levels.totalLevels = v.totalLevels;
     levels.SetLevelSelectionInstance();
     torvane::LevelSelection::instance().CurrentLevel = v.level;
-    ads = e->createObject("Ads").addComponent<torvane::GoogleAdMobController>();  // survives the load
+    // With the game's settings; it survives the load.
+    ads = e->instantiate(*e->findTemplate("ads/AdController"))->getComponent<torvane::GoogleAdMobController>();
     torvane::GameOver::leveldone() = v.won;
     torvane::GameOver::levelfail() = v.lost;
     ASSERT_TRUE(e->loadSceneNow("GameOver"));
