@@ -160,4 +160,11 @@ TEST_F(HouseAds, TheCardsSayWhatTheGameGivesThemAndTheTestBadgeShowsForTheSimula
   for (const char* card : {"Campaign", "Survival", "Armoury", "Sniper"})
     shown += at(std::string("AdSdk/Interstitial/Frame/Cards/") + card)->activeSelf();
   EXPECT_EQ(shown, 1) << "an interstitial shows the one card the network served";
+
+  ad->destroy();
+  sdk().setHouseAdValues([] { return std::map<std::string, std::string>{}; });
+  loaded<adsdk::InterstitialAd>("unit")->show();
+  e->tick(1.0 / 60);
+  EXPECT_NE(textAt("AdSdk/Interstitial/Frame/Cards/Survival/Body").find("Your best so far: -."), std::string::npos)
+      << "a value the game does not give reads as a dash";
 }

@@ -19,15 +19,20 @@ namespace adsdk::detail {
 
 namespace {
 
-// Fills the "{name}" places of the copy's texts with the host's values.
+// Fills the "{name}" places of the copy's texts with the host's values; a place the host has no
+// value for reads as a dash, never as its name.
 void fillValues(engine::GameObject& copy, const std::map<std::string, std::string>& values) {
-  if (values.empty()) return;
-  for (engine::Text* text : copy.getComponentsInChildren<engine::Text>(true))
-    for (const auto& [name, value] : values) {
-      const std::string place = "{" + name + "}";
-      for (std::size_t at = text->text.find(place); at != std::string::npos; at = text->text.find(place, at + value.size()))
-        text->text.replace(at, place.size(), value);
+  for (engine::Text* text : copy.getComponentsInChildren<engine::Text>(true)) {
+    std::string& t = text->text;
+    for (std::size_t open = t.find('{'); open != std::string::npos; open = t.find('{', open)) {
+      const std::size_t close = t.find('}', open);
+      if (close == std::string::npos) break;
+      const auto value = values.find(t.substr(open + 1, close - open - 1));
+      const std::string with = value != values.end() ? value->second : "-";
+      t.replace(open, close - open + 1, with);
+      open += with.size();
     }
+  }
 }
 
 void setTestBadge(const engine::Ref<engine::GameObject>& badge, bool shown) {
@@ -75,7 +80,7 @@ HouseAdView& HouseAdPresenter::openFullScreen(const char* templateName, const st
   }
   view->presenter_ = this;
   view->creative = AdNetworkWork::creative(*ad);
-  if (sdk_.houseAdValues_) fillValues(*copy, sdk_.houseAdValues_());
+  fillValues(*copy, sdk_.houseAdValues_ ? sdk_.houseAdValues_() : std::map<std::string, std::string>{});
   setTestBadge(view->testBadge, sdk_.requestConfiguration().servesTestAds());
   view->refresh();
   front_ = Front{ad, engine::Ref<HouseAdView>(view), view};
@@ -144,7 +149,7 @@ void HouseAdPresenter::placeBanner(Banner& slot, BannerView& banner) {
   rect->anchorMin = rect->anchorMax = rect->pivot = anchor;
   rect->anchoredPosition = {0, 0};
   rect->sizeDelta = {static_cast<float>(banner.size().width), static_cast<float>(banner.size().height)};
-  if (sdk_.houseAdValues_) fillValues(*copy, sdk_.houseAdValues_());
+  fillValues(*copy, sdk_.houseAdValues_ ? sdk_.houseAdValues_() : std::map<std::string, std::string>{});
   if (auto* view = copy->getComponent<HouseBannerView>()) {
     view->presenter_ = this;
     view->creative = AdNetworkWork::creative(banner);
