@@ -1,6 +1,7 @@
 #include "adsdk/AdSdk.h"
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -83,13 +84,23 @@ AdSdk::Counts AdSdk::counts() const {
 
 std::size_t AdSdk::pendingNetworkWork() const { return networkThread_->pendingJobs(); }
 
+namespace {
+double microsSince(std::chrono::steady_clock::time_point from) {
+  return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - from).count();
+}
+}  // namespace
+
 void AdSdk::frame() {
+  const auto from = std::chrono::steady_clock::now();
   executor_.runQueued([this](const std::string& what) { engine_.log().error("adsdk: a main-thread action failed: " + what); });
   presenter_->frame();
+  frameStepMicros_ = microsSince(from);
 }
 
 void AdSdk::lateFrame() {
+  const auto from = std::chrono::steady_clock::now();
   if (!networkThread_->realTime()) networkThread_->advanceTo(engine_.unscaledTime());
+  lastFrameMicros_ = frameStepMicros_ + microsSince(from);
 }
 
 }  // namespace adsdk

@@ -87,6 +87,9 @@ class AdSdk : public std::enable_shared_from_this<AdSdk> {
   };
   Counts counts() const;
   std::size_t pendingNetworkWork() const;
+  // The main thread's time in the SDK's steps of the last frame (its executor's actions, the house
+  // ads' upkeep, the hand-over to its thread), in microseconds.
+  double lastFrameMicros() const { return lastFrameMicros_; }
 
   // ---- engine service steps -------------------------------------------------------------------
   // Start of the per-frame phase: the executor's actions, then banners put on or off the screen.
@@ -115,6 +118,7 @@ class AdSdk : public std::enable_shared_from_this<AdSdk> {
   NetworkMode network_ = NetworkMode::Fill;
   std::function<std::map<std::string, std::string>()> houseAdValues_;
   std::unique_ptr<AtomicCounts> counts_;
+  double frameStepMicros_ = 0, lastFrameMicros_ = 0;
   std::unique_ptr<detail::HouseAdPresenter> presenter_;
   std::unique_ptr<detail::AdNetwork> networkThread_;  // stopped first when the SDK goes
 };
