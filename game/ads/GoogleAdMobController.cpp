@@ -51,6 +51,12 @@ void GoogleAdMobController::start() {
   });
 }
 
+void GoogleAdMobController::update() {
+  const double now = engine().unscaledTime();
+  if (interstitialRetry_.due(now)) RequestInterstitial();
+  if (rewardedRetry_.due(now)) RequestRewarded();
+}
+
 void GoogleAdMobController::adoptSceneBindings(GoogleAdMobController& copy) {
   for (auto list : {&GoogleAdMobController::OnAdLoadedEvent, &GoogleAdMobController::OnAdFailedToLoadEvent,
                     &GoogleAdMobController::OnAdOpeningEvent, &GoogleAdMobController::OnAdFailedToShowEvent,
@@ -109,6 +115,7 @@ void GoogleAdMobController::DestroyBannerAd() {
 
 void GoogleAdMobController::RequestInterstitial() {
   if (!isInternet) return;
+  interstitialRetry_.cancel();  // this load is the one a paced retry would have started
   if (interstitialAd) interstitialAd->destroy();
   interstitialAd = adsdk::InterstitialAd::create(sdk(), androidAdmobInterstitialId);
   subscribe(*interstitialAd);
@@ -128,6 +135,7 @@ void GoogleAdMobController::DestroyInterstitialAd() {
 
 void GoogleAdMobController::RequestRewarded() {
   if (!isInternet) return;
+  rewardedRetry_.cancel();
   rewardedAd = adsdk::RewardedAd::create(sdk(), androidAdmobRewardedId);  // the previous one is dropped
   subscribe(*rewardedAd);
   rewardedAd->load(CreateAdRequest());
@@ -214,10 +222,13 @@ void GoogleAdMobController::BannerFailedToLoad(adsdk::BannerView&, adsdk::AdErro
 void GoogleAdMobController::BannerOpening(adsdk::BannerView&) { raise(OnAdOpeningEvent); }
 void GoogleAdMobController::BannerClosed(adsdk::BannerView&) { raise(OnAdClosedEvent); }
 
-void GoogleAdMobController::InterstitialLoaded(adsdk::InterstitialAd&) { raise(OnAdLoadedEvent); }
+void GoogleAdMobController::InterstitialLoaded(adsdk::InterstitialAd&) {
+  interstitialRetry_.filled();
+  raise(OnAdLoadedEvent);
+}
 
 void GoogleAdMobController::InterstitialFailedToLoad(adsdk::InterstitialAd&, adsdk::AdError) {
-  RequestInterstitial();
+  if (interstitialRetry_.failed(engine().unscaledTime())) RequestInterstitial();  // else update() starts it later
   raise(OnAdFailedToLoadEvent);
 }
 
@@ -233,10 +244,13 @@ void GoogleAdMobController::InterstitialFailedToShow(adsdk::InterstitialAd&, ads
   RequestInterstitial();
 }
 
-void GoogleAdMobController::RewardedLoaded(adsdk::RewardedAd&) { raise(OnAdLoadedEvent); }
+void GoogleAdMobController::RewardedLoaded(adsdk::RewardedAd&) {
+  rewardedRetry_.filled();
+  raise(OnAdLoadedEvent);
+}
 
 void GoogleAdMobController::RewardedFailedToLoad(adsdk::RewardedAd&, adsdk::AdError) {
-  RequestRewarded();
+  if (rewardedRetry_.failed(engine().unscaledTime())) RequestRewarded();
   raise(OnAdFailedToLoadEvent);
 }
 

@@ -10,9 +10,14 @@
 // Nothing happens without a network path: every request and show first reads `isInternet`, which
 // the scenes measure as they open. The SDK raises its notices on its own thread; every reaction
 // here is handed to the SDK's main-thread executor and runs during the next frame.
+//
+// A failed interstitial or video load is followed by the next one at once; when the loads keep
+// failing, the ones after wait longer and longer, up to 32 s (LoadRetry), so that a network with
+// nothing to give is not asked several times a second for as long as the game runs.
 #include <memory>
 #include <string>
 
+#include "ads/LoadRetry.h"
 #include "engine/Component.h"
 #include "engine/EventList.h"
 
@@ -57,6 +62,8 @@ class GoogleAdMobController : public engine::Behaviour {
 
   void awake() override;
   void start() override;
+  // Starts the paced loads that follow failed ones, when their time has come.
+  void update() override;
 
   void HandleInitCompleteAction(const adsdk::InitStatus& initstatus);
   adsdk::AdRequest CreateAdRequest() const;
@@ -107,6 +114,8 @@ class GoogleAdMobController : public engine::Behaviour {
   void RewardedClosed(adsdk::RewardedAd&);
   void RewardedEarned(adsdk::RewardedAd&, adsdk::Reward);
   void payReward();
+  // Pacing of the loads after failed ones, on the unscaled clock: a paused game still loads.
+  LoadRetry interstitialRetry_, rewardedRetry_;
 
   // What the SDK's thread holds on to: the controller, read on the main thread only.
   std::shared_ptr<const engine::Ref<GoogleAdMobController>> self_;

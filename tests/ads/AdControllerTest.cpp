@@ -175,21 +175,59 @@ TEST_F(AdController, ARewardedVideoThatCannotShowRaisesItsFailureList) {
   EXPECT_EQ(money(), 100);
 }
 
-TEST_F(AdController, FailingLoadsAreAskedForAgainWhileTheFlagSaysThereIsANetwork) {
+// A network with nothing to give: every failed interstitial load is followed by another, the
+// first at once and the ones after paced (2, 4, 8, 16, 32, 32 s after the failure); the failure
+// list hears of each. A load that fills starts the pacing again, and without a network path the
+// waiting load is not started.
+TEST_F(AdController, FailingLoadsAreAskedForAgainPacedWhileTheFlagSaysThereIsANetwork) {
   open(NetworkMode::NoFill);
   ads->RequestInterstitial();
-  seconds(10);
-  const int asked = loads();
-  EXPECT_GE(asked, 6) << "the interstitial and the video both keep trying";
-  int before = 0;
-  for (const Raised& r : events) {
-    ASSERT_EQ(r.list, "failed to load");
-    EXPECT_GT(r.loadsThen, before) << "each failure asks for the next load before it is told";
-    before = r.loadsThen;
-  }
+  // When each interstitial was asked for, and when each failed (the SDK's answer), in seconds.
+  std::vector<double> asked{e->unscaledTime()}, failedAt;
+  const adsdk::InterstitialAd* current = ads->interstitialAd.get();
+  bool failureSeen = false;
+  const auto frames = [&](double s) {
+    for (int f = 0; f < static_cast<int>(s * 60); ++f) {
+      e->tick(1.0 / 60);
+      if (ads->interstitialAd.get() != current) {
+        current = ads->interstitialAd.get();
+        asked.push_back(e->unscaledTime());
+        failureSeen = false;
+      } else if (!failureSeen && !current->isLoading() && !current->isLoaded()) {
+        failedAt.push_back(e->unscaledTime());
+        failureSeen = true;
+      }
+    }
+  };
+  frames(150);
+  const double waits[] = {0, 2, 4, 8, 16, 32, 32};
+  ASSERT_GE(failedAt.size(), std::size(waits));
+  ASSERT_GE(asked.size(), std::size(waits) + 1);
+  for (std::size_t i = 0; i < std::size(waits); ++i)  // heard the frame after the answer; a frame's slack
+    EXPECT_NEAR(asked[i + 1] - failedAt[i], waits[i] + 1.5 / 60, 0.6 / 60) << "re-request " << i + 1;
+  EXPECT_LE(asked.size(), 10u) << "once paced, about one load every half minute";
+  EXPECT_GE(count("failed to load"), static_cast<int>(failedAt.size())) << "every failure is told";
+
+  // The network fills again: the waiting load fills, and the next failure is answered at once.
+  sdk().setNetwork(NetworkMode::Fill);
+  frames(34);
+  ASSERT_TRUE(ads->interstitialAd->isLoaded());
+  sdk().setNetwork(NetworkMode::NoFill);
+  ads->RequestInterstitial();
+  frames(0.1);
+  const std::size_t failures = failedAt.size(), requests = asked.size();
+  frames(1.6);
+  ASSERT_EQ(failedAt.size(), failures + 1);
+  ASSERT_EQ(asked.size(), requests + 1);
+  EXPECT_NEAR(asked.back() - failedAt.back(), 1.0 / 60, 0.5 / 60);
+
+  // That one fails too and waits; without a network path the waiting load never starts.
+  frames(1.6);
+  ASSERT_EQ(failedAt.size(), failures + 2);
   ads->isInternet = false;
-  seconds(10);
-  EXPECT_EQ(loads(), asked);
+  const int loadsThen = loads();
+  frames(80);
+  EXPECT_EQ(loads(), loadsThen);
   EXPECT_EQ(sdk().pendingNetworkWork(), 0u);
 }
 
