@@ -4,6 +4,7 @@
 #include "mission/GamePlay.h"
 #include "mission/GameOver.h"
 #include "mission/BombTimer.h"
+#include "mission/CampaignLevel.h"
 #include "mission/CameraShake.h"
 #include "mission/ExtractionPoint.h"
 #include "mission/ItemUnlockNotification.h"
@@ -23,6 +24,7 @@ void registerMissionTypes(engine::TypeRegistry& r) {
   r.add<GamePlay>();
   r.add<GameOver>();
   r.add<BombTimer>();
+  r.add<CampaignLevel>();
   r.add<CameraShake>();
   r.add<ExtractionPoint>();
   r.add<ItemUnlockNotification>();

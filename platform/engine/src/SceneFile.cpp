@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <sstream>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
@@ -329,16 +330,27 @@ std::string lower(std::string s) {
 }
 }  // namespace
 
-std::string TemplateLibrary::pathOf(const std::string& name) const {
-  if (name.empty() || name.find("..") != std::string::npos || name.front() == '/') return {};
-  const std::string wanted = lower(name);
+namespace {
+constexpr std::string_view kLevelsPrefix = "levels/";
+
+// The file of `wanted` (lower case, no extension) among the JSON files under `dir`.
+std::string findUnder(const std::string& dir, const std::string& wanted) {
   std::error_code ec;
-  for (auto& entry : fs::recursive_directory_iterator(dir_, ec)) {
+  for (auto& entry : fs::recursive_directory_iterator(dir, ec)) {
     if (entry.path().extension() != ".json") continue;
-    std::string rel = fs::relative(entry.path(), dir_, ec).replace_extension().generic_string();
+    std::string rel = fs::relative(entry.path(), dir, ec).replace_extension().generic_string();
     if (lower(rel) == wanted) return entry.path().string();
   }
   return {};
+}
+}  // namespace
+
+std::string TemplateLibrary::pathOf(const std::string& name) const {
+  if (name.empty() || name.find("..") != std::string::npos || name.front() == '/') return {};
+  const std::string wanted = lower(name);
+  if (!levelsDir_.empty() && wanted.starts_with(kLevelsPrefix))
+    return findUnder(levelsDir_, wanted.substr(kLevelsPrefix.size()));
+  return findUnder(dir_, wanted);
 }
 
 bool TemplateLibrary::exists(const std::string& name) const { return !pathOf(name).empty(); }
@@ -347,7 +359,8 @@ std::shared_ptr<const Template> TemplateLibrary::get(const std::string& name) {
   const std::string key = lower(name);
   if (auto it = cache_.find(key); it != cache_.end()) return it->second;
   const std::string path = pathOf(name);
-  if (path.empty()) throw SceneError("no template named '" + name + "' under " + dir_);
+  const bool level = !levelsDir_.empty() && key.starts_with(kLevelsPrefix);
+  if (path.empty()) throw SceneError("no template named '" + name + "' under " + (level ? levelsDir_ : dir_));
   if (std::find(loading_.begin(), loading_.end(), key) != loading_.end())
     throw SceneError("template '" + name + "' contains a copy of itself");
   std::ifstream in(path, std::ios::binary);
@@ -356,7 +369,7 @@ std::shared_ptr<const Template> TemplateLibrary::get(const std::string& name) {
   loading_.push_back(key);
   std::shared_ptr<Template> tmpl;
   try {
-    tmpl = parseObjectFile(buffer.str(), "templates/" + fs::path(path).filename().string(), *this);
+    tmpl = parseObjectFile(buffer.str(), (level ? "levels/" : "templates/") + fs::path(path).filename().string(), *this);
   } catch (...) {
     loading_.pop_back();
     throw;
