@@ -10,10 +10,12 @@
 #include "mission/ItemUnlockNotification.h"
 #include "mission/LeaderBoard.h"
 #include "mission/LevelAmmoSupply.h"
+#include "mission/LevelBriefing.h"
 #include "mission/ModelInventory.h"
 #include "mission/PlayerTriggerEvents.h"
 #include "mission/RewardBox.h"
 #include "mission/RewardPopUp.h"
+#include "mission/SurvivalArena.h"
 #include "mission/TimerScript.h"
 #include "mission/TriggerEvent.h"
 #include "mission/UseButton.h"
@@ -30,10 +32,12 @@ void registerMissionTypes(engine::TypeRegistry& r) {
   r.add<ItemUnlockNotification>();
   r.add<LeaderBoard>();
   r.add<LevelAmmoSupply>();
+  r.add<LevelBriefing>();
   r.add<ModelInventory>();
   r.add<PlayerTriggerEvents>();
   r.add<RewardBox>();
   r.add<RewardPopUp>();
+  r.add<SurvivalArena>();
   r.add<TimerScript>();
   r.add<TriggerEvent>();
   r.add<UseButton>();

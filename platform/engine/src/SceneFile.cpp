@@ -109,18 +109,22 @@ ComponentDesc readComponent(Json& c, Where where, StyleLibrary& styles) {
   return desc;
 }
 
+// The style named by a "style" key, and the component types it gives values for.
+std::pair<std::string, std::vector<std::string>> namedStyle(StyleLibrary& styles, const Json& style, const Where& where) {
+  if (!style.is_string()) where.fail("\"style\" must be a style name");
+  std::string name = style.get<std::string>();
+  try {
+    return {name, styles.typesOf(name)};
+  } catch (const SceneError& e) {
+    where.fail(e.what());
+  }
+}
+
 // An object's style: its values for each type it names, on the object's first component of it
 // (over the values there for a copy's override).
 void applyObjectStyle(StyleLibrary& styles, const Json& style, ObjectDesc& o, const Where& where,
                       bool replace = false) {
-  if (!style.is_string()) where.fail("\"style\" must be a style name");
-  const std::string name = style.get<std::string>();
-  std::vector<std::string> types;
-  try {
-    types = styles.typesOf(name);
-  } catch (const SceneError& e) {
-    where.fail(e.what());
-  }
+  const auto [name, types] = namedStyle(styles, style, where);
   for (const std::string& type : types) {
     auto it = std::find_if(o.components.begin(), o.components.end(),
                            [&](const ComponentDesc& c) { return c.type == type; });
@@ -129,6 +133,24 @@ void applyObjectStyle(StyleLibrary& styles, const Json& style, ObjectDesc& o, co
     Where inner = where;
     inner.component = type;
     applyStyle(styles, name, *it, inner, replace);
+  }
+}
+
+// A copy's style paints the whole copy ("a wall, in sand colour"): its values for every type it
+// names go on every component of that type among the copy's objects, over the template's values.
+void applyCopyStyle(StyleLibrary& styles, const Json& style, std::vector<ObjectDesc>& copy, const Where& where) {
+  const auto [name, types] = namedStyle(styles, style, where);
+  for (const std::string& type : types) {
+    Where inner = where;
+    inner.component = type;
+    bool painted = false;
+    for (ObjectDesc& o : copy)
+      for (ComponentDesc& c : o.components)
+        if (c.type == type) {
+          applyStyle(styles, name, c, inner, true);
+          painted = true;
+        }
+    if (!painted) where.fail("style '" + name + "' sets " + type + ", which no object of this copy carries");
   }
 }
 
@@ -196,6 +218,7 @@ class Parser {
     if (!entry.is_object()) where.fail("an object entry must be a JSON object, got " + jsonTypeName(entry));
     if (!entry.contains("id")) where.fail("missing \"id\"");
     const std::string id = idText(entry["id"], where);
+    if (id.starts_with('/')) where.fail("an id may not start with \"/\", which names an object of the scene");
     where.object.clear();
     where.entry = &entry;
     where.entryId = id;
@@ -223,7 +246,6 @@ class Parser {
                  std::vector<ObjectDesc>& out) {
     if (!entry["template"].is_string()) where.fail("\"template\" must be a template name");
     if (entry.contains("components")) where.fail("a template copy takes \"overrides\", not \"components\"");
-    if (entry.contains("style")) where.fail("a template copy takes no \"style\"; its template's objects name theirs");
     std::shared_ptr<const Template> tmpl;
     try {
       tmpl = templates_.get(entry["template"].get<std::string>());
@@ -246,6 +268,7 @@ class Parser {
       copy.push_back(std::move(o));
     }
     applyPlacement(copy.front(), entry, where);
+    if (entry.contains("style")) applyCopyStyle(templates_.styles(), entry["style"], copy, where);
     if (entry.contains("overrides")) applyOverrides(entry["overrides"], rootLocal, copy, where);
     for (ObjectDesc& o : copy) addUnique(std::move(o), where, out);
   }
