@@ -77,6 +77,12 @@ const FieldInfo* RecordInfo::find(std::string_view field) const {
   return nullptr;
 }
 
+const FieldInfo* RecordInfo::findByMember(std::string_view member) const {
+  for (const FieldInfo& f : fields)
+    if (f.member == member) return &f;
+  return nullptr;
+}
+
 std::string_view argKindName(ArgKind kind) {
   switch (kind) {
     case ArgKind::None: return "none";
