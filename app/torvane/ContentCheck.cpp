@@ -8,6 +8,7 @@
 #include "engine/AtomicFile.h"
 #include "engine/ContentCheck.h"
 #include "engine/SceneOutline.h"
+#include "engine/SceneWriter.h"
 #include "engine/StyleLibrary.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimatorController.h"
@@ -104,6 +105,33 @@ ContentReport checkAllContent(engine::Engine& engine) {
   // problem once.
   std::set<std::string> seen;
   std::erase_if(report.problems, [&](const std::string& problem) { return !seen.insert(problem).second; });
+  return report;
+}
+
+ContentReport formatAllContent(engine::Engine& engine) {
+  const fs::path content = engine.contentDir();
+  ContentReport report;
+  for (const char* folder : {"templates", "levels", "scenes"})
+    for (const fs::path& file : jsonFilesUnder(content / folder)) {
+      const std::string name = fs::relative(file, content).generic_string();
+      std::string text;
+      if (!engine::readWholeFile(file.string(), text)) {
+        report.problems.push_back(name + ": cannot be read");
+        continue;
+      }
+      try {
+        const std::string formatted = engine::formatObjectText(engine, text, name);
+        if (formatted == text) continue;
+        if (const engine::WriteResult written = engine::writeFileAtomically(file.string(), formatted); !written.ok)
+          report.problems.push_back(name + ": " + written.error);
+        else
+          ++report.files;
+      } catch (const engine::SceneError& e) {
+        report.problems.push_back(e.what());
+      } catch (const engine::Json::exception& e) {
+        report.problems.push_back(name + ": not valid JSON: " + e.what());
+      }
+    }
   return report;
 }
 

@@ -16,4 +16,9 @@ struct ContentReport {
 // type's checks, engine/ContentCheck.h). A level file that no scene lists is a problem too.
 ContentReport checkAllContent(engine::Engine& engine);
 
+// Rewrites every scene, template and level file under content/ in the canonical style
+// (engine/SceneWriter.h). `files` counts the files rewritten; a file the engine refuses, or that
+// cannot be written, is a problem and is left as it is.
+ContentReport formatAllContent(engine::Engine& engine);
+
 }  // namespace torvane

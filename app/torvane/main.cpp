@@ -106,6 +106,13 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  if (options.formatContent) {
+    const torvane::ContentReport report = torvane::formatAllContent(engine);
+    for (const std::string& problem : report.problems) std::cerr << "torvane: " << problem << '\n';
+    std::cout << "torvane: " << report.files << " file(s) rewritten in the canonical style\n";
+    return report.problems.empty() ? 0 : 1;
+  }
+
   const bool headless = options.headless || options.drive;
   if (!headless && !displayAvailable()) {
     std::cerr << "torvane: no display to open a window on (DISPLAY is not set); use --headless to run without one\n";

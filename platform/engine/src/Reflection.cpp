@@ -499,6 +499,7 @@ class ArrayCodec : public FieldCodec {
  public:
   ArrayCodec(const FieldCodec& element, const detail::ArrayAccess& a) : element_(element), a_(a) {}
   std::string kind() const override { return "array of " + element_.kind(); }
+  const FieldCodec* element() const override { return &element_; }
   void read(const Json& v, void* f, ReadContext& ctx) const override {
     if (!v.is_array()) throwExpected(kind(), v);
     std::shared_ptr<void> fresh = a_.fresh(v.size());
