@@ -28,7 +28,7 @@ bool parseNumber(std::string_view text, T& out) {
 const char* usageText() {
   return "usage: torvane [--headless] [--scene NAME] [--level N] [--seed N] [--frames N | --seconds S]\n"
          "               [--data-dir DIR] [--content-dir DIR] [--screenshot FILE] [--drive] [--check-content]\n"
-         "               [--offline] [--ad-network fill|nofill|flaky|offline]\n";
+         "               [--format-content] [--offline] [--ad-network fill|nofill|flaky|offline]\n";
 }
 
 std::optional<std::string> parseOptions(int argc, char** argv, Options& out) {
@@ -41,6 +41,7 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& out) {
     if (arg == "--headless") out.headless = true;
     else if (arg == "--drive") out.drive = true;
     else if (arg == "--check-content") out.checkContent = true;
+    else if (arg == "--format-content") out.formatContent = true;
     else if (arg == "--help" || arg == "-h") out.help = true;
     else if (arg == "--offline") out.offline = true;
     else if (arg == "--ad-network") {

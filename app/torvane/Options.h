@@ -10,6 +10,7 @@ struct Options {
   bool headless = false;
   bool drive = false;
   bool checkContent = false;
+  bool formatContent = false;
   bool help = false;
   bool offline = false;  // the device has no network path
   std::string adNetwork;  // fill, nofill, flaky or offline; empty: the data directory's setting

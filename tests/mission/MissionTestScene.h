@@ -55,14 +55,20 @@ inline Json menuStartedScene() {
   return scene;
 }
 
+// A throw-away content folder that borrows the real templates, styles, sounds, animators, clips,
+// models and textures; its scenes and level files are the test's own.
+inline void borrowRealContent(const enginetest::TempContent& content) {
+  const fs::path real = TORVANE_CONTENT_DIR;
+  const fs::path mine = content.dir();
+  fs::remove_all(mine / "templates");
+  for (const char* shared : {"templates", "styles", "audio", "animators", "animations", "fonts", "models", "textures"})
+    fs::create_directory_symlink(real / shared, mine / shared);
+}
+
 class MissionScene {
  public:
   explicit MissionScene(const Json& scene = fixtureScene(), std::uint64_t seed = 1) {
-    const fs::path real = TORVANE_CONTENT_DIR;
-    const fs::path mine = content_.dir();
-    fs::remove_all(mine / "templates");
-    for (const char* shared : {"templates", "styles", "audio", "animators", "animations", "fonts", "models", "textures"})
-      fs::create_directory_symlink(real / shared, mine / shared);
+    borrowRealContent(content_);
     content_.write("scenes/GameplayScene.json", scene.dump());
     content_.scene("GameOver", "[{\"id\": \"result\", \"name\": \"Result\"}]");
     content_.scene("MainMenu", "[{\"id\": \"menu\", \"name\": \"Menu\"}]");
@@ -87,6 +93,8 @@ class MissionScene {
     return load();
   }
 
+  // A file of the scene's content folder ("levels/Level1.json"), written before the scene loads.
+  void write(const std::string& relative, const std::string& text) { content_.write(relative, text); }
   engine::Engine& engine() { return *engine_; }
   torvane::GamePlay& mission() { return *torvane::GamePlay::instance; }
 
