@@ -77,12 +77,14 @@ TEST_F(AdController, WithoutANetworkPathNoRequestOrShowDoesAnything) {
   open(NetworkMode::Fill, false);
   EXPECT_FALSE(ads->isInternet);
   seconds(1);  // the SDK is ready: its first-video request finds no network
-  for (auto op : {&GoogleAdMobController::RequestSmallBannerAd, &GoogleAdMobController::ShowSmallBanner,
-                  &GoogleAdMobController::RequestInterstitial, &GoogleAdMobController::ShowInterstitialAd,
-                  &GoogleAdMobController::RequestRewarded, &GoogleAdMobController::ShowRewardedAd,
-                  &GoogleAdMobController::HideSmallBanner, &GoogleAdMobController::DestroyBannerAd,
-                  &GoogleAdMobController::DestroyInterstitialAd})
-    (ads->*op)();
+  using Operation = void (GoogleAdMobController::*)();
+  const Operation operations[] = {&GoogleAdMobController::RequestSmallBannerAd, &GoogleAdMobController::ShowSmallBanner,
+                                  &GoogleAdMobController::RequestInterstitial, &GoogleAdMobController::ShowInterstitialAd,
+                                  &GoogleAdMobController::RequestRewarded, &GoogleAdMobController::ShowRewardedAd,
+                                  &GoogleAdMobController::HideSmallBanner, &GoogleAdMobController::DestroyBannerAd,
+                                  &GoogleAdMobController::DestroyInterstitialAd};
+  GoogleAdMobController& controller = *ads;
+  for (Operation op : operations) (controller.*op)();
   seconds(2);
   EXPECT_EQ(loads(), 0);
   EXPECT_FALSE(ads->interstitialAd || ads->rewardedAd || ads->SmallbannerView);
