@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include "engine/FieldCodec.h"
+#include "engine/SceneSaver.h"
 
 namespace torvane {
 
@@ -13,12 +14,31 @@ void Inspector::draw() {
     return;
   }
   ImGui::Text("Scene %s   time %.2f   scale %.1f", engine_.activeSceneName().c_str(), engine_.time(), engine_.timeScale());
+  saveButton();
   ImGui::Separator();
   ImGui::BeginChild("tree", ImVec2(0, 220), true);
   for (engine::GameObject* root : engine_.rootObjects()) tree(*root);
   ImGui::EndChild();
   if (engine::GameObject* o = engine_.findByInstanceId(selected_)) details(*o);
   ImGui::End();
+}
+
+// Writes what was edited by hand back to the scene's and levels' files, and says what it wrote.
+void Inspector::saveButton() {
+  if (ImGui::Button("Save scene")) {
+    const engine::SaveReport saved = engine::saveActiveScene(engine_);
+    if (!saved.ok) saveResult_ = "Not saved: " + saved.error;
+    else if (saved.written.empty()) saveResult_ = "Nothing edited to save";
+    else {
+      saveResult_ = "Saved";
+      for (const std::string& file : saved.written) saveResult_ += " " + file;
+    }
+    for (const std::string& problem : saved.problems) saveResult_ += "\n" + problem;
+  }
+  if (!saveResult_.empty()) {
+    ImGui::SameLine();
+    ImGui::TextWrapped("%s", saveResult_.c_str());
+  }
 }
 
 void Inspector::tree(engine::GameObject& object) {
@@ -36,7 +56,10 @@ void Inspector::tree(engine::GameObject& object) {
 
 void Inspector::details(engine::GameObject& object) {
   bool active = object.activeSelf();
-  if (ImGui::Checkbox(object.path().c_str(), &active)) object.setActive(active);
+  if (ImGui::Checkbox(object.path().c_str(), &active)) {
+    object.setActive(active);
+    engine_.noteEdit(object, "active");
+  }
   const engine::Vec3 p = object.transform().position();
   const engine::Vec3 r = object.transform().eulerAngles();
   ImGui::Text("tag %s   position %.2f %.2f %.2f   rotation %.0f %.0f %.0f", object.tag().c_str(), p.x, p.y, p.z, r.x,
