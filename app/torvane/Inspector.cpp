@@ -2,6 +2,8 @@
 
 #include <imgui.h>
 
+#include <cstdio>
+
 #include "engine/FieldCodec.h"
 #include "engine/SceneSaver.h"
 
@@ -60,22 +62,68 @@ void Inspector::details(engine::GameObject& object) {
     object.setActive(active);
     engine_.noteEdit(object, "active");
   }
-  const engine::Vec3 p = object.transform().position();
-  const engine::Vec3 r = object.transform().eulerAngles();
-  ImGui::Text("tag %s   position %.2f %.2f %.2f   rotation %.0f %.0f %.0f", object.tag().c_str(), p.x, p.y, p.z, r.x,
-              r.y, r.z);
+  ImGui::Text("tag %s", object.tag().c_str());
+  placement(object);
   engine::PathWriter writer(engine_);
-  for (auto& c : object.components()) {
-    if (!ImGui::CollapsingHeader(c->type().name.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) continue;
-    // The scene's settings first, then the state the component keeps as it runs.
-    for (const bool state : {false, true}) {
-      if (state) ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0.6f, 0.85f, 1, 1));
-      for (const engine::FieldInfo* f : c->type().allFields())
-        if (f->runtime() == state)
-          ImGui::TextWrapped("%s: %s", f->name.c_str(), engine::dumpJson(f->codec->write(f->address(c.get()), writer)).c_str());
-      if (state) ImGui::PopStyleColor();
+  for (std::size_t k = 0; k < object.components().size(); ++k) {
+    engine::Component& c = *object.components()[k];
+    ImGui::PushID(static_cast<int>(k));
+    if (ImGui::CollapsingHeader(c.type().name.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) {
+      // The scene's settings first (click one to edit it), then the state the component keeps as it runs.
+      for (const engine::FieldInfo* f : c.type().allFields())
+        if (!f->runtime()) field(c, *f, writer);
+      ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0.6f, 0.85f, 1, 1));
+      for (const engine::FieldInfo* f : c.type().allFields())
+        if (f->runtime())
+          ImGui::TextWrapped("%s: %s", f->name.c_str(), engine::dumpJson(f->codec->write(f->address(&c), writer)).c_str());
+      ImGui::PopStyleColor();
+    }
+    ImGui::PopID();
+  }
+}
+
+// The object's local placement, as its file gives it; edits are noted for "Save scene".
+void Inspector::placement(engine::GameObject& object) {
+  engine::Transform& t = object.transform();
+  engine::Vec3 p = t.localPosition(), r = t.localEulerAngles(), s = t.localScale();
+  if (ImGui::DragFloat3("position", &p.x, 0.05f)) {
+    t.setLocalPosition(p);
+    engine_.noteEdit(object, "position");
+  }
+  if (ImGui::DragFloat3("rotation", &r.x, 0.5f)) {
+    t.setLocalEulerAngles(r);
+    engine_.noteEdit(object, "rotation");
+  }
+  if (ImGui::DragFloat3("scale", &s.x, 0.01f)) {
+    t.setLocalScale(s);
+    engine_.noteEdit(object, "scale");
+  }
+}
+
+// An authored field as JSON; clicked, it becomes a text box whose value is set on Enter.
+void Inspector::field(engine::Component& c, const engine::FieldInfo& f, engine::PathWriter& writer) {
+  const std::string key = std::to_string(reinterpret_cast<std::uintptr_t>(&c)) + "/" + f.name;
+  const std::string value = engine::dumpJson(f.codec->write(f.address(&c), writer));
+  if (editing_ != key) {
+    if (ImGui::Selectable((f.name + ": " + value + "##" + f.name).c_str())) {
+      editing_ = key;
+      editError_.clear();
+      std::snprintf(editText_, sizeof editText_, "%s", value.c_str());
+    }
+    return;
+  }
+  if (ImGui::InputText(f.name.c_str(), editText_, sizeof editText_, ImGuiInputTextFlags_EnterReturnsTrue)) {
+    try {
+      engine::setLiveField(engine_, c, f, engine::Json::parse(editText_));
+      engine_.noteEdit(c, f.name);
+      editing_.clear();
+    } catch (const engine::Json::exception&) {
+      editError_ = "not JSON";
+    } catch (const engine::FieldError& e) {
+      editError_ = e.what();
     }
   }
+  if (!editError_.empty()) ImGui::TextColored(ImVec4(1, 0.4f, 0.4f, 1), "%s", editError_.c_str());
 }
 
 }  // namespace torvane

@@ -145,6 +145,11 @@ GameObject* LiveReader::resolveObject(const Json& v) {
   return o;
 }
 
+void setLiveField(Engine& engine, Component& component, const FieldInfo& field, const Json& value) {
+  LiveReader reader(engine);
+  field.codec->read(value, field.address(&component), reader);
+}
+
 GameObject* resolveLiveReference(Engine& engine, const Json& v) {
   if (v.contains("$live") && v["$live"].is_number_unsigned()) return engine.findByInstanceId(v["$live"].get<std::uint64_t>());
   if (v.contains("$live") && v["$live"].is_number_integer()) {
