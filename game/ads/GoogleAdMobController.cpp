@@ -120,6 +120,7 @@ void GoogleAdMobController::RequestInterstitial() {
   interstitialAd = adsdk::InterstitialAd::create(sdk(), androidAdmobInterstitialId);
   subscribe(*interstitialAd);
   interstitialAd->load(CreateAdRequest());
+  ++interstitialLoadsStarted;
 }
 
 void GoogleAdMobController::ShowInterstitialAd() {
@@ -139,6 +140,7 @@ void GoogleAdMobController::RequestRewarded() {
   rewardedAd = adsdk::RewardedAd::create(sdk(), androidAdmobRewardedId);  // the previous one is dropped
   subscribe(*rewardedAd);
   rewardedAd->load(CreateAdRequest());
+  ++rewardedLoadsStarted;
 }
 
 void GoogleAdMobController::ShowRewardedAd() {
@@ -285,7 +287,9 @@ void GoogleAdMobController::reflect(engine::TypeBuilder<GoogleAdMobController>& 
       .field("rewardtype", &GoogleAdMobController::rewardtype)
       .field("testDeviceIdentifier", &GoogleAdMobController::testDeviceIdentifier)
       .field("requestKeyword", &GoogleAdMobController::requestKeyword);
-  t.state("isInternet", &GoogleAdMobController::isInternet);
+  t.state("isInternet", &GoogleAdMobController::isInternet)
+      .state("interstitialLoadsStarted", &GoogleAdMobController::interstitialLoadsStarted)
+      .state("rewardedLoadsStarted", &GoogleAdMobController::rewardedLoadsStarted);
   t.op("RequestSmallBannerAd", &GoogleAdMobController::RequestSmallBannerAd)
       .op("ShowSmallBanner", &GoogleAdMobController::ShowSmallBanner)
       .op("HideSmallBanner", &GoogleAdMobController::HideSmallBanner)

@@ -59,6 +59,9 @@ class GoogleAdMobController : public engine::Behaviour {
   // keyword of every request.
   std::string testDeviceIdentifier;
   std::string requestKeyword;
+  // Loads this controller has started, of each kind (what the menus' waits around an ad lead to).
+  int interstitialLoadsStarted = 0;
+  int rewardedLoadsStarted = 0;
 
   void awake() override;
   void start() override;

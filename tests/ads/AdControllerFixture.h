@@ -20,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "menus/MainMenuu.h"
+#include "menus/termandcondition.h"
 
 namespace adstest {
 
@@ -43,6 +44,8 @@ class AdController : public ::testing::Test {
     if (!reachable) e->application().setInternetReachability(engine::NetworkReachability::NotReachable);
     sdk().setNetwork(network);
     e->createObject("Progress").addComponent<torvane::SingltonClass>();
+    // Not the run's first menu: its own interstitial request 2 s in stays out of the counts.
+    torvane::termandcondition::FirstLaunch() = true;
     engine::GameObject& menuObject = e->createObject("Menu");
     menu = menuObject.addComponent<torvane::MainMenuu>();
     balance = e->createObject("Balance", &menuObject.transform()).addComponent<engine::Text>();
