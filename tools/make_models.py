@@ -943,6 +943,26 @@ def ground_png(kind):
     return png(64, 64, pixel)
 
 
+# ---- HUD sprites -------------------------------------------------------------------------------
+
+def hit_arc_png(width, height):
+    """The HUD's hit marker: a soft red lens along the longer side, brightest in the middle and fading to nothing
+    at its ends and edges (the same both ways round, for either edge of the screen)."""
+    along_x = width >= height
+    length, thick = (width, height) if along_x else (height, width)
+
+    def pixel(x, y):
+        u, v = (x, y) if along_x else (y, x)
+        s = (u + 0.5) / length * 2 - 1          # -1 .. 1 along
+        t = abs((v + 0.5) / thick * 2 - 1)       # 0 in the middle .. 1 at the edges
+        half = math.sqrt(max(0.0, 1 - s * s))    # the lens is thickest in the middle
+        if half <= 0 or t >= half:
+            return (220, 30, 24, 0)
+        a = (1 - t / half) ** 1.5 * half
+        return (235, 40 + int(40 * a), 30, int(255 * min(1.0, a * 1.1)))
+    return png(width, height, pixel)
+
+
 # ---- height maps -------------------------------------------------------------------------------
 
 def height_png(seed, flat_radius, size=129):
@@ -1045,6 +1065,12 @@ def main(filters):
         for kind in ("grass", "dirt", "rock", "sand"):
             with open(os.path.join(folder, kind + ".png"), "wb") as out:
                 out.write(ground_png(kind))
+    if not filters or any("hud" in f for f in filters):
+        folder = os.path.join(ROOT, "textures", "ui")
+        os.makedirs(folder, exist_ok=True)
+        for name, size in (("hit_arc_h", (256, 40)), ("hit_arc_v", (40, 256))):
+            with open(os.path.join(folder, name + ".png"), "wb") as out:
+                out.write(hit_arc_png(*size))
     print("wrote %d models" % written)
 
 

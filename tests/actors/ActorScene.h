@@ -61,6 +61,14 @@ class ActorScene {
     mission_->frames(1);
     return *mission_;
   }
+  // The same as the menus start it: level `level` chosen in `mode`.
+  missiontest::MissionScene& startThroughMenus(int level, torvane::MainMenuu::GameMode mode) {
+    missiontest::missionFields(json_)["testing"] = false;
+    mission_.emplace(json_);
+    mission_->loadThroughMenus(level, mode);
+    mission_->frames(1);
+    return *mission_;
+  }
 
  private:
   Json json_;
