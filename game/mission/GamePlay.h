@@ -206,6 +206,8 @@ class GamePlay : public engine::Behaviour {
   ViewModes& viewModes() { return view_; }
   // The table entry of the level being played, or none when the chosen level has no entry.
   Levels* currentLevelEntry();
+  // The level's opening (its story panel, its level-start cutscene) is still playing.
+  bool isOpening() const { return opening_ != Opening::Done; }
 
   void awake() override;
   void onEnable() override;
@@ -230,7 +232,16 @@ class GamePlay : public engine::Behaviour {
   void hudActionCommentOp(std::string cmt) { HUDActionComment(std::move(cmt), 0); }
   bool isBombInteraction() const;
 
+  // ---- the level's opening ----
+  enum class Opening { Story, Cutscene, Done };
+  void prepareOpening();
+  void playOpening();
+  void advanceOpening();
+  bool levelHasCutscene() const;
+
   float alarmRememberedVolume_ = 1;  // the source's volume before the low-health alarm
+  Opening opening_ = Opening::Done;  // the part of the level's opening that plays
+  bool setUpHeld_ = false;           // the get-ready set-up came due during the opening
   ViewModes view_{*this};
 };
 
