@@ -206,6 +206,8 @@ class GamePlay : public engine::Behaviour {
   ViewModes& viewModes() { return view_; }
   // The table entry of the level being played, or none when the chosen level has no entry.
   Levels* currentLevelEntry();
+  // The briefing of campaign level `n` from its level file; empty when it has none.
+  std::string briefingOf(int n) const;
   // The level's opening (its story panel, its level-start cutscene) is still playing.
   bool isOpening() const { return opening_ != Opening::Done; }
 
@@ -216,6 +218,7 @@ class GamePlay : public engine::Behaviour {
   static void reflect(engine::TypeBuilder<GamePlay>& t);
 
  private:
+  void takeLevelFiles();
   void setUpTestMode();
   void setUpLevelOrArena();
   void placePlayerAt(const engine::Transform& point);
@@ -239,6 +242,7 @@ class GamePlay : public engine::Behaviour {
   void advanceOpening();
   bool levelHasCutscene() const;
 
+  std::vector<std::string> briefings_;  // entry n − 1: level n's, from the level files
   float alarmRememberedVolume_ = 1;  // the source's volume before the low-health alarm
   Opening opening_ = Opening::Done;  // the part of the level's opening that plays
   bool setUpHeld_ = false;           // the get-ready set-up came due during the opening
