@@ -30,6 +30,7 @@
 #include "shooter/LookController.h"
 #include "shooter/PlayerWeapons.h"
 #include "story/CutsceneRunner.h"
+#include "story/MissionTextTyping.h"
 #include "story/StoryStarterPanel.h"
 #include "touch/TouchControls.h"
 
@@ -212,6 +213,9 @@ void GamePlay::takeLevelFiles() {
       PlayerPositions[at] = file->startPoint;
       briefings_[at] = file->briefing;
     }
+    // The briefing panel on the start panel shows them.
+    if (auto* briefing = UIContainer.startLevelInstructionPanel ? UIContainer.startLevelInstructionPanel->getComponent<MissionTextTyping>() : nullptr)
+      briefing->story = briefings_;
   }
   if (const SurvivalArena* arena = engine().findObjectOfType<SurvivalArena>(true)) {
     survivalMode.playerPosition = arena->playerPosition;

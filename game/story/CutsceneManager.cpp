@@ -4,6 +4,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/ui/Text.h"
 #include "mission/GamePlay.h"
+#include "story/LevelCutscene.h"
 
 namespace torvane {
 
@@ -35,6 +36,20 @@ void CutsceneManager::CutsceneLevel::reflect(engine::RecordBuilder<CutsceneLevel
 const std::vector<CutsceneManager::Cutscene>* CutsceneManager::shotsOf(int level) const {
   if (level < 1 || level > static_cast<int>(cutsceneLevel.size())) return nullptr;
   return &cutsceneLevel[static_cast<std::size_t>(level - 1)].cutscenes;
+}
+
+void CutsceneManager::awake() { takeLevelFiles(); }
+
+void CutsceneManager::takeLevelFiles() {
+  for (const LevelCutscene* shots : engine().findObjectsOfType<LevelCutscene>(true)) {
+    const int level = shots->levelNumber();
+    if (level < 1) {
+      engine().log().error("CutsceneManager: the shots on '" + shots->gameObject().name() + "' are in no level file");
+      continue;
+    }
+    if (level > static_cast<int>(cutsceneLevel.size())) cutsceneLevel.resize(static_cast<std::size_t>(level));
+    cutsceneLevel[static_cast<std::size_t>(level - 1)].cutscenes = shots->cutscenes;
+  }
 }
 
 bool CutsceneManager::hasCutscene(int level) const {

@@ -40,6 +40,8 @@ class CutsceneManager : public engine::Behaviour, public CutsceneRunner {
   std::vector<CutsceneLevel> cutsceneLevel;        // level n uses entry n − 1
   bool sceneStopped = false;                       // set by a skip: no hand-back from the routine
 
+  // The lists of the level files' LevelCutscenes replace those of their levels.
+  void awake() override;
   void Execute(int level) override;
   bool hasCutscene(int level) const override;
   engine::Routine CutsceneRoutine(int level);
@@ -57,6 +59,7 @@ class CutsceneManager : public engine::Behaviour, public CutsceneRunner {
  private:
   // The shots of level `level`; none for a level the scene gives no list.
   const std::vector<Cutscene>* shotsOf(int level) const;
+  void takeLevelFiles();
   void beginShot(const Cutscene& shot);
   void setCameraAnimated(bool animated);
 

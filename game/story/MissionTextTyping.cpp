@@ -18,11 +18,8 @@ void MissionTextTyping::start() {
 std::string MissionTextTyping::briefing() const {
   if (MainMenuu::gameMode() == MainMenuu::GameMode::Survival) return GamePlay::instance->survivalMode.description;
   const int level = LevelSelection::instance().CurrentLevel;
-  if (level < 1 || level > static_cast<int>(story.size())) {
-    // The panel still opens and offers OK: a missing briefing costs the player nothing.
-    engine().log().error("MissionTextTyping: no briefing for level " + std::to_string(level));
-    return "";
-  }
+  // A level the list has no briefing for shows an empty panel, which still offers OK.
+  if (level < 1 || level > static_cast<int>(story.size())) return "";
   return story[static_cast<std::size_t>(level - 1)];
 }
 

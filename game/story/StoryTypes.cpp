@@ -8,6 +8,7 @@
 #include "story/DialogueEvent.h"
 #include "story/DialogueEventManager.h"
 #include "story/KeyboardShortcut.h"
+#include "story/LevelCutscene.h"
 #include "story/MissionTextTyping.h"
 #include "story/StoryStarterPanel.h"
 
@@ -22,6 +23,7 @@ void registerStoryTypes(engine::TypeRegistry& r) {
   r.add<MissionTextTyping>();
   r.add<StoryStarterPanel>();
   r.add<KeyboardShortcut>();
+  r.add<LevelCutscene>();
   engine::StateBehaviourTypes::add<AnimationCompletedBehaviour>("AnimationCompletedBehaviour");
 }
 

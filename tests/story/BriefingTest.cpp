@@ -29,7 +29,7 @@ TEST(Briefing, ShowsTheLevelsTextAtOnceAndOffersOkOneSecondLater) {
     Mode mode;
     int level;
     const char* text;
-    bool missing;  // the scene gives the level no briefing
+    bool missing;  // the list has no briefing for the level
   };
   const Case cases[] = {{Mode::Campaign, 1, "Level one.", false},
                         {Mode::Campaign, 2, "", false},  // an empty briefing still offers OK
@@ -58,7 +58,7 @@ TEST(Briefing, ShowsTheLevelsTextAtOnceAndOffersOkOneSecondLater) {
     EXPECT_EQ(click(s, "Overlay/Briefing/Ok"), "");
     s.frames(1);
     EXPECT_EQ(s.engine().findByPath("Overlay/Briefing"), nullptr) << "OK closes the panel for good";
-    EXPECT_EQ(s.errors().empty(), !c.missing) << s.errors();
+    EXPECT_EQ(s.errors(), "");
   }
 }
 
