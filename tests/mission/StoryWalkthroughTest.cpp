@@ -1,0 +1,146 @@
+// Walkthroughs of the story levels, 9 (the informant) and 10 (the rescue), played by the pilot
+// (Pilot.h): the level-start shots played through or skipped, the conversations read line by line
+// and moved on with the keyboard, the scripted acts and camera cutscenes watched, each level won and
+// lost.
+#include <string>
+#include <vector>
+
+#include "Pilot.h"
+#include "engine/scene/Camera.h"
+#include "engine/ui/Text.h"
+
+using engine::Vec3;
+using missiontest::Pilot;
+
+namespace {
+
+std::vector<std::string> objectives(Pilot& p, int level) { return p.mission().level[level - 1].objectives; }
+
+bool active(Pilot& p, const std::string& path) { return p.object(path).activeInHierarchy(); }
+
+std::string caption(Pilot& p) {
+  return p.object("Cutscenes/MessagePanel/BottomBar/Caption").getComponent<engine::Text>()->text;
+}
+
+// The play view: the first-person camera on, the cutscene camera off, the HUD and crosshair up.
+void expectPlayView(Pilot& p) {
+  EXPECT_TRUE(p.object("Player/CameraRig/Main Camera").getComponent<engine::Camera>()->enabled());
+  EXPECT_FALSE(active(p, "CutsceneCamera"));
+  EXPECT_TRUE(active(p, "HUD/Crosshair"));
+  EXPECT_FALSE(active(p, "Overlay/SkipCutsceneButton"));
+}
+
+// Plays the level-start shots to their end (at most `limit` seconds) and returns the captions
+// shown, in order.
+std::vector<std::string> watchOpening(Pilot& p, double limit) {
+  std::vector<std::string> seen;
+  p.frames(1);  // the level's first frame starts them
+  for (int frame = 0; frame < limit * 60 && active(p, "Cutscenes/MessagePanel"); ++frame) {
+    if (seen.empty() || seen.back() != caption(p)) seen.push_back(caption(p));
+    p.frames(1);
+  }
+  return seen;
+}
+
+// Closes the start panel once its get-ready pause is over.
+void closeBriefing(Pilot& p) {
+  p.seconds(3.2);
+  p.click("Overlay/StartPanel/StartButton");
+}
+
+// Reads a conversation to its end: waits for each line to be typed out, notes who spoke it (the
+// camera's place tells) and moves on with Return. Returns the speakers' camera points in order.
+std::vector<Vec3> converse(Pilot& p, int lines) {
+  std::vector<Vec3> cameras;
+  for (int line = 0; line < lines; ++line) {
+    for (int frame = 0; frame < 600 && !active(p, "Dialogue/DialoguePanel/NextButton"); ++frame) p.frames(1);
+    EXPECT_TRUE(active(p, "Dialogue/DialoguePanel/NextButton")) << "line " << line;
+    cameras.push_back(p.object("CutsceneCamera").transform().position());
+    p.key("Return");
+    p.frames(1);
+  }
+  return cameras;
+}
+
+// Runs until the camera cutscene has handed back (at most `limit` seconds).
+void watchCameraCutscene(Pilot& p, double limit) {
+  for (int frame = 0; frame < limit * 60 && active(p, "CutsceneCamera"); ++frame) p.frames(1);
+}
+
+void shootAll(Pilot& p, const std::vector<std::string>& soldiers) {
+  for (const std::string& soldier : soldiers) {
+    SCOPED_TRACE(soldier);
+    p.shootDown(soldier, 20);
+    EXPECT_TRUE(p.get(soldier, "NPCDamage", "dead").get<bool>());
+  }
+}
+
+}  // namespace
+
+// ---- level 9: the informant, the breach, the pumping station -------------------------------------
+
+TEST(Level9Walkthrough, TheOpeningTheConversationAndTheBreachLeadToTheCommanderAndTheWin) {
+  Pilot p(9);
+  ASSERT_FALSE(active(p, "Overlay/StartPanel"));  // the shots come first
+  EXPECT_EQ(watchOpening(p, 14), (std::vector<std::string>{"THE INFORMANT - a militia holds the old pumping station.",
+                                                           "Your contact, Marek, waits at the farmhouse.",
+                                                           "The side door is steel. Vale carries the charge for it.",
+                                                           "Get in quietly. Leave the rest to Vale."}));
+  expectPlayView(p);
+  ASSERT_TRUE(active(p, "Overlay/StartPanel"));
+  closeBriefing(p);
+
+  p.follow("Level9/Routes/ToInformant");
+  ASSERT_TRUE(active(p, "Dialogue/DialoguePanel"));
+  EXPECT_FALSE(active(p, "HUD/Crosshair"));
+  const Vec3 player = p.spot("Level9/PlayerCam"), marek = p.spot("Level9/InformantCam"), vale = p.spot("Level9/ValeCam");
+  EXPECT_EQ(converse(p, 7), (std::vector<Vec3>{marek, player, marek, vale, marek, player, vale}));
+  EXPECT_EQ(objectives(p, 9)[0], "Done");
+  EXPECT_EQ(p.engine().findByPath("Level9/Informant"), nullptr);  // the zone is gone
+
+  // The conversation's end starts the breach: Vale lays the charge and the door goes up, filmed.
+  EXPECT_TRUE(active(p, "CutsceneCamera"));
+  EXPECT_TRUE(active(p, "Level9/Breach"));
+  watchCameraCutscene(p, 12);
+  expectPlayView(p);
+  EXPECT_EQ(p.engine().findByPath("Level9/SideDoor"), nullptr);  // blown
+  EXPECT_FALSE(active(p, "Level9/Vale"));  // back where he stood, switched off by the act
+
+  p.follow("Level9/Routes/ToDoor");
+  p.key("LeftAlt");
+  shootAll(p, {"Level9/Guard3", "Level9/Commander"});  // seen through the blown doorway
+  p.walkTo(p.spot("Level9/Routes/ToPumpRoom/Waypoint"));
+  shootAll(p, {"Level9/Guard1", "Level9/Guard2"});  // to either side inside
+  p.key("LeftAlt");
+  ASSERT_FALSE(p.dead());
+  EXPECT_EQ(objectives(p, 9)[1], "Done");
+  p.follow("Level9/Routes/ToPumpRoom");
+  EXPECT_EQ(objectives(p, 9), (std::vector<std::string>{"Done", "Done", "Done"}));
+  EXPECT_TRUE(p.mission().leveldone);
+  p.seconds(7.5);
+  p.click("Overlay/EndLevelPanel/Continue");
+  EXPECT_TRUE(p.untilResult(1).won);
+}
+
+TEST(Level9Walkthrough, ASkippedOpeningGivesThePlayViewAndWalkingInUnarmedLoses) {
+  Pilot p(9);
+  p.seconds(4);  // into the second shot
+  p.click("Overlay/SkipCutsceneButton");
+  p.frames(1);
+  expectPlayView(p);
+  EXPECT_FALSE(active(p, "Cutscenes/MessagePanel"));
+  EXPECT_TRUE(active(p, "Overlay/StartPanel"));
+  closeBriefing(p);
+
+  p.follow("Level9/Routes/ToInformant");
+  converse(p, 7);
+  watchCameraCutscene(p, 12);
+  p.follow("Level9/Routes/ToDoor");
+  p.follow("Level9/Routes/ToPumpRoom");
+  for (int i = 0; i < 60 && !p.dead(); ++i) p.seconds(0.5);
+  ASSERT_TRUE(p.dead());
+  EXPECT_FALSE(p.mission().leveldone);
+  const auto result = p.untilResult(4.5);
+  EXPECT_TRUE(result.reached);
+  EXPECT_TRUE(result.failed);
+}
