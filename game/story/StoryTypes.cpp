@@ -7,6 +7,7 @@
 #include "story/CutsceneManager.h"
 #include "story/DialogueEvent.h"
 #include "story/DialogueEventManager.h"
+#include "story/EscortFollower.h"
 #include "story/KeyboardShortcut.h"
 #include "story/LevelCutscene.h"
 #include "story/MissionTextTyping.h"
@@ -24,6 +25,7 @@ void registerStoryTypes(engine::TypeRegistry& r) {
   r.add<StoryStarterPanel>();
   r.add<KeyboardShortcut>();
   r.add<LevelCutscene>();
+  r.add<EscortFollower>();
   engine::StateBehaviourTypes::add<AnimationCompletedBehaviour>("AnimationCompletedBehaviour");
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Pilot.h"
+#include "engine/anim/Animator.h"
 #include "engine/scene/Camera.h"
 #include "engine/ui/Text.h"
 
@@ -143,4 +144,83 @@ TEST(Level9Walkthrough, ASkippedOpeningGivesThePlayViewAndWalkingInUnarmedLoses)
   const auto result = p.untilResult(4.5);
   EXPECT_TRUE(result.reached);
   EXPECT_TRUE(result.failed);
+}
+
+// ---- level 10: the yard, the locked cell door, the hostage led out -------------------------------
+
+TEST(Level10Walkthrough, TheLockTheRoomAndTheConversationFreeTheHostageWhoFollowsToTheJeep) {
+  Pilot p(10);
+  EXPECT_EQ(watchOpening(p, 14).size(), 4u);
+  expectPlayView(p);
+  closeBriefing(p);
+
+  p.follow("Level10/Routes/ToYard");
+  p.key("LeftAlt");
+  shootAll(p, {"Level10/Guard1", "Level10/Guard2"});
+  p.key("LeftAlt");
+  p.follow("Level10/Routes/ToLock");
+
+  // At the door: Vale works the lock, the door swings open and the camera looks into the room.
+  EXPECT_TRUE(active(p, "CutsceneCamera"));
+  EXPECT_TRUE(active(p, "Level10/Unlock"));
+  watchCameraCutscene(p, 14);
+  expectPlayView(p);
+  EXPECT_TRUE(p.object("Level10/CellDoor").getComponent<engine::Animator>()->enabled());
+  EXPECT_FALSE(active(p, "Level10/Unlock"));  // the act is over
+  EXPECT_FALSE(active(p, "Level10/Vale"));
+
+  p.walkTo(p.spot("Level10/Routes/ToHostage/Waypoint"));
+  shootAll(p, {"Level10/Guard3", "Level10/Guard4"});
+  ASSERT_FALSE(p.dead());
+  EXPECT_EQ(objectives(p, 10), (std::vector<std::string>{"Hostage", "Civilian"}));
+
+  p.follow("Level10/Routes/ToHostage");
+  ASSERT_TRUE(active(p, "Dialogue/DialoguePanel"));
+  const Vec3 player = p.spot("Level10/PlayerCam"), brandt = p.spot("Level10/HostageCam");
+  EXPECT_EQ(converse(p, 5), (std::vector<Vec3>{brandt, player, brandt, player, brandt}));
+  EXPECT_EQ(objectives(p, 10), (std::vector<std::string>{"Done", "Civilian"}));  // the talk counts
+  EXPECT_FALSE(active(p, "Level10/Brandt"));
+  ASSERT_TRUE(active(p, "Level10/Hostage"));  // freed: she walks with the player now
+
+  p.follow("Level10/Routes/ToJeep");
+  for (int i = 0; i < 20 && !p.mission().leveldone; ++i) p.seconds(0.5);  // she catches up
+  EXPECT_EQ(objectives(p, 10), (std::vector<std::string>{"Done", "Done"}));
+  EXPECT_TRUE(p.mission().leveldone);
+  p.seconds(7.5);
+  p.click("Overlay/EndLevelPanel/Continue");
+  EXPECT_TRUE(p.untilResult(1).won);
+}
+
+TEST(Level10Walkthrough, WalkingIntoTheYardWithoutShootingLoses) {
+  Pilot p(10);
+  p.frames(1);
+  p.key("Space");  // the skip control answers to the keyboard too
+  p.frames(1);
+  expectPlayView(p);
+  closeBriefing(p);
+  p.follow("Level10/Routes/ToYard");
+  for (int i = 0; i < 60 && !p.dead(); ++i) p.seconds(0.5);
+  ASSERT_TRUE(p.dead());
+  EXPECT_EQ(objectives(p, 10), (std::vector<std::string>{"Hostage", "Civilian"}));
+  const auto result = p.untilResult(4.5);
+  EXPECT_TRUE(result.reached);
+  EXPECT_TRUE(result.failed);
+}
+
+// ---- level 1's opening: the story's two pages, then the shots ------------------------------------
+
+TEST(Level1Opening, TheStoryPagesTurnWithTheKeyboardAndTheShotsFollowBeforeTheBriefing) {
+  Pilot p(1);
+  p.frames(1);
+  ASSERT_TRUE(active(p, "Level1/StoryPanel/Page1"));
+  EXPECT_FALSE(active(p, "Overlay/StartPanel"));
+  p.key("Return");
+  p.frames(1);
+  EXPECT_TRUE(active(p, "Level1/StoryPanel/Page2"));
+  p.key("Return");
+  p.frames(1);
+  EXPECT_FALSE(active(p, "Level1/StoryPanel"));
+  EXPECT_EQ(watchOpening(p, 10).size(), 3u);
+  expectPlayView(p);
+  EXPECT_TRUE(active(p, "Overlay/StartPanel"));
 }
