@@ -68,6 +68,20 @@ void watchCameraCutscene(Pilot& p, double limit) {
   for (int frame = 0; frame < limit * 60 && active(p, "CutsceneCamera"); ++frame) p.frames(1);
 }
 
+// After the completion: the celebration and the leaderboard, then Continue leads to the won result.
+void expectWinShown(Pilot& p) {
+  p.seconds(7.5);
+  p.click("Overlay/EndLevelPanel/Continue");
+  EXPECT_TRUE(p.untilResult(1).won);
+}
+
+// After the player's death the failed result follows.
+void expectLossShown(Pilot& p) {
+  const auto result = p.untilResult(4.5);
+  EXPECT_TRUE(result.reached);
+  EXPECT_TRUE(result.failed);
+}
+
 void shootAll(Pilot& p, const std::vector<std::string>& soldiers) {
   for (const std::string& soldier : soldiers) {
     SCOPED_TRACE(soldier);
@@ -118,9 +132,7 @@ TEST(Level9Walkthrough, TheOpeningTheConversationAndTheBreachLeadToTheCommanderA
   p.follow("Level9/Routes/ToPumpRoom");
   EXPECT_EQ(objectives(p, 9), (std::vector<std::string>{"Done", "Done", "Done"}));
   EXPECT_TRUE(p.mission().leveldone);
-  p.seconds(7.5);
-  p.click("Overlay/EndLevelPanel/Continue");
-  EXPECT_TRUE(p.untilResult(1).won);
+  expectWinShown(p);
 }
 
 TEST(Level9Walkthrough, ASkippedOpeningGivesThePlayViewAndWalkingInUnarmedLoses) {
@@ -141,9 +153,7 @@ TEST(Level9Walkthrough, ASkippedOpeningGivesThePlayViewAndWalkingInUnarmedLoses)
   for (int i = 0; i < 60 && !p.dead(); ++i) p.seconds(0.5);
   ASSERT_TRUE(p.dead());
   EXPECT_FALSE(p.mission().leveldone);
-  const auto result = p.untilResult(4.5);
-  EXPECT_TRUE(result.reached);
-  EXPECT_TRUE(result.failed);
+  expectLossShown(p);
 }
 
 // ---- level 10: the yard, the locked cell door, the hostage led out -------------------------------
@@ -186,9 +196,7 @@ TEST(Level10Walkthrough, TheLockTheRoomAndTheConversationFreeTheHostageWhoFollow
   for (int i = 0; i < 20 && !p.mission().leveldone; ++i) p.seconds(0.5);  // she catches up
   EXPECT_EQ(objectives(p, 10), (std::vector<std::string>{"Done", "Done"}));
   EXPECT_TRUE(p.mission().leveldone);
-  p.seconds(7.5);
-  p.click("Overlay/EndLevelPanel/Continue");
-  EXPECT_TRUE(p.untilResult(1).won);
+  expectWinShown(p);
 }
 
 TEST(Level10Walkthrough, WalkingIntoTheYardWithoutShootingLoses) {
@@ -202,9 +210,7 @@ TEST(Level10Walkthrough, WalkingIntoTheYardWithoutShootingLoses) {
   for (int i = 0; i < 60 && !p.dead(); ++i) p.seconds(0.5);
   ASSERT_TRUE(p.dead());
   EXPECT_EQ(objectives(p, 10), (std::vector<std::string>{"Hostage", "Civilian"}));
-  const auto result = p.untilResult(4.5);
-  EXPECT_TRUE(result.reached);
-  EXPECT_TRUE(result.failed);
+  expectLossShown(p);
 }
 
 // ---- level 1's opening: the story's two pages, then the shots ------------------------------------
