@@ -631,13 +631,13 @@ def make_wall():
 
 def make_door():
     """A steel door leaf 1 m wide and 2.2 m high, hung from its left edge: the object's origin is the
-    bottom of the hinge side, so turning the object about Y swings it open. A copy's scale fits it to
-    its doorway."""
+    bottom of the hinge side and the leaf runs along the game's +X from it (glTF's −X: X is mirrored
+    on import), so turning the object about Y swings it open. A copy's scale fits it to its doorway."""
     w, h, t = 1.0, 2.2, 0.07
-    parts = [box("steel", (w, h, t), (w / 2, h / 2, 0)),
-             box("concrete", (w - 0.18, 0.66, t + 0.02), (w / 2, 1.62, 0)), box("concrete", (w - 0.18, 0.78, t + 0.02), (w / 2, 0.55, 0)),
-             box("yellow", (w - 0.02, 0.1, t + 0.03), (w / 2, 1.12, 0)),
-             box("gunmetal", (0.05, 0.3, 0.04), (0.03, 1.75, 0)), box("gunmetal", (0.05, 0.3, 0.04), (0.03, 0.45, 0))]
+    parts = [box("steel", (w, h, t), (-w / 2, h / 2, 0)),
+             box("concrete", (w - 0.18, 0.66, t + 0.02), (-w / 2, 1.62, 0)), box("concrete", (w - 0.18, 0.78, t + 0.02), (-w / 2, 0.55, 0)),
+             box("yellow", (w - 0.02, 0.1, t + 0.03), (-w / 2, 1.12, 0)),
+             box("gunmetal", (0.05, 0.3, 0.04), (-0.03, 1.75, 0)), box("gunmetal", (0.05, 0.3, 0.04), (-0.03, 0.45, 0))]
     return still("Door", parts)
 
 
