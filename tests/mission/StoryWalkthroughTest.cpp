@@ -63,6 +63,16 @@ std::vector<Vec3> converse(Pilot& p, int lines) {
   return cameras;
 }
 
+// Walks towards `point` until a cutscene takes the view (the player stands still through it).
+void walkIntoCutscene(Pilot& p, Vec3 point) {
+  for (int step = 0; step < 100 && !active(p, "CutsceneCamera"); ++step) {
+    p.aimAt({point.x, p.spot("Player/CameraRig/Main Camera").y, point.z});
+    p.send({{"cmd", "axis"}, {"axis", "Vertical"}, {"value", 1}});
+    p.frames(3);
+  }
+  p.send({{"cmd", "axis"}, {"axis", "Vertical"}, {"value", 0}});
+}
+
 // Runs until the camera cutscene has handed back (at most `limit` seconds).
 void watchCameraCutscene(Pilot& p, double limit) {
   for (int frame = 0; frame < limit * 60 && active(p, "CutsceneCamera"); ++frame) p.frames(1);
@@ -137,7 +147,16 @@ TEST(Level9Walkthrough, TheOpeningTheConversationAndTheBreachLeadToTheCommanderA
 
 TEST(Level9Walkthrough, ASkippedOpeningGivesThePlayViewAndWalkingInUnarmedLoses) {
   Pilot p(9);
+  p.frames(1);
+  // Keys held through the shots move nothing: the player stands, its view and weapons untouched.
+  const Vec3 standing = p.spot("Player");
+  p.send({{"cmd", "axis"}, {"axis", "Vertical"}, {"value", 1}});
+  p.key("LeftControl", "down");
   p.seconds(4);  // into the second shot
+  EXPECT_EQ(p.spot("Player"), standing);
+  EXPECT_EQ(p.get("Player/CameraRig/Main Camera/Weapons/Pistol", "WeaponBehaviour", "shotsFired").get<int>(), 0);
+  p.key("LeftControl", "up");
+  p.send({{"cmd", "axis"}, {"axis", "Vertical"}, {"value", 0}});
   p.click("Overlay/SkipCutsceneButton");
   p.frames(1);
   expectPlayView(p);
@@ -168,7 +187,7 @@ TEST(Level10Walkthrough, TheLockTheRoomAndTheConversationFreeTheHostageWhoFollow
   p.key("LeftAlt");
   shootAll(p, {"Level10/Guard1", "Level10/Guard2"});
   p.key("LeftAlt");
-  p.follow("Level10/Routes/ToLock");
+  walkIntoCutscene(p, p.object("Level10/Routes/ToLock").transform().children().back()->position());
 
   // At the door: Vale works the lock, the door swings open and the camera looks into the room.
   EXPECT_TRUE(active(p, "CutsceneCamera"));
