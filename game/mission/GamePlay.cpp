@@ -611,13 +611,13 @@ void GamePlay::Gameover() {
   if (leveldone) return;
   GameOver::levelfail() = true;
   engine().log().info("failed");
-  engine().loadScene(kResultScene);
+  openResultScene();
   GameStopped();
 }
 
 void GamePlay::PlayerDeath() {
   GameOver::levelfail() = true;
-  if (!GameStopped()) engine().loadScene(kResultScene);
+  if (!GameStopped()) openResultScene();
 }
 
 void GamePlay::CivilianKilled(std::string msg) {
@@ -629,12 +629,18 @@ void GamePlay::HideEndInstructionPanel() {
   GameOver::leveldone() = true;
   show(UIContainer.endLevelInstructionPanel, false);
   PlayUIButtonSound();
-  engine().loadScene(kResultScene);
+  openResultScene();
 }
 
-void GamePlay::Success() { engine().loadScene(kResultScene); }
+void GamePlay::Success() { openResultScene(); }
 
-void GamePlay::EndLevel() { engine().loadScene(kResultScene); }
+void GamePlay::EndLevel() { openResultScene(); }
+
+// The result screen shows and counts the level's score: the mission's score goes with the flags.
+void GamePlay::openResultScene() {
+  GameOver::Levelscore() = totalScore;
+  engine().loadScene(kResultScene);
+}
 
 // ---- pause and leaving ------------------------------------------------------------------------
 

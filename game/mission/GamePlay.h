@@ -223,6 +223,7 @@ class GamePlay : public engine::Behaviour {
   void updateAutoFire();
   bool wantsCapturedMouse() const;
   void writeScoreCounters();
+  void openResultScene();
   void rememberAndPlayAlarm(std::shared_ptr<const engine::AudioClip> clip);
   void restoreClickClip();
   void showTouchControls();

@@ -21,7 +21,7 @@ struct WinCase {
 
 const WinCase kWins[] = {
     {"the highest unlocked level opens the next",
-     {.level = 4, .levelsUnlocked = 4, .balance = 500, .won = true}, 5, 600, true},
+     {.level = 4, .levelsUnlocked = 4, .balance = 500, .levelScore = 35, .won = true}, 5, 600, true},
     {"an earlier level opens nothing", {.level = 2, .levelsUnlocked = 4, .balance = 500, .won = true}, 4, 600, true},
     {"the last level has no next level but unlocks past the end",
      {.level = 20, .totalLevels = 20, .levelsUnlocked = 20, .balance = 40, .won = true}, 21, 140, false},
@@ -52,7 +52,8 @@ TEST_F(ResultScene, AWinPaysTheRewardUnlocksByTheRuleAndSaves) {
     EXPECT_EQ(textOf(kTotalValue), money);
     EXPECT_EQ(textOf(kBalanceValue), money);
     EXPECT_EQ(textOf(kRewardValue), "100");
-    EXPECT_EQ(textOf(kScoreValue), "0");
+    EXPECT_EQ(textOf(kScoreValue), std::to_string(c.visit.levelScore));  // the mission's score
+    EXPECT_EQ(saved->TotalScore, c.visit.totalScore + c.visit.levelScore);
     EXPECT_EQ(shown(kComplete + "/NextButton"), c.nextButtonShown);
 
     EXPECT_EQ(musicClip(), "level_complete");
@@ -65,11 +66,12 @@ TEST_F(ResultScene, AWinPaysTheRewardUnlocksByTheRuleAndSaves) {
 }
 
 TEST_F(ResultScene, ALossStopsTheClockAndShowsTheTotalScoreAndTheMoney) {
-  open({.level = 3, .levelsUnlocked = 3, .balance = 250, .totalScore = 0, .lost = true});
+  open({.level = 3, .levelsUnlocked = 3, .balance = 250, .totalScore = 30, .levelScore = 12, .lost = true});
   EXPECT_EQ(e->timeScale(), 0);
   EXPECT_TRUE(shown(kFailed));
   EXPECT_FALSE(shown(kComplete));
-  EXPECT_EQ(textOf(kTotalValue), "0");
+  EXPECT_EQ(textOf(kTotalValue), "42");
+  EXPECT_EQ(textOf(kScoreValue), "12");  // a loss shows the mission's score too
   EXPECT_EQ(textOf(kBalanceValue), "$250");
   EXPECT_EQ(textOf(kRewardValue), "0");
   EXPECT_EQ(GameOver::LevelReward(), 0);

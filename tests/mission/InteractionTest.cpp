@@ -178,6 +178,32 @@ TEST_F(Interactions, ADefuseReleasedHalfWayKeepsTheViewAndStartsCountingAgain) {
   EXPECT_EQ(g().currentInteraction(), Kind::BombDiffuse);  // a completed defuse leaves the kind as it was
 }
 
+// The hold runs on the game clock: a bomb takes 100 steps of 2/60 s whatever the frame rate, the
+// first step on the press's first frame, so a slow machine holds no longer than a fast one.
+TEST_F(Interactions, ABombHoldTakesAsLongOnTheGameClockAtEveryFrameRate) {
+  g().level[0].objectives = {"Elsewhere"};  // the defusals alone do not end the mission
+  for (const int fps : {60, 30, 20, 15}) {
+    SCOPED_TRACE(std::to_string(fps) + " frames per second");
+    TriggerEvent& t = trigger("BombSite", {0, 0, 20}, Action::Interact, Kind::BombDiffuse);
+    walkTo({0, 0, 20});
+    press();
+    const double frame = 1.0 / fps;
+    const double pressed = e().time();
+    int frames = 0;
+    while (e().findByPath("BombSite") && frames < 1000) {
+      e().runFrames(1, frame);
+      ++frames;
+      if (t.interactCount > 0) EXPECT_NEAR(filler().fillAmount, t.interactCount / 100.0f, 1e-6);
+    }
+    const double held = e().time() - pressed;
+    const double expected = 99 * 2.0 / 60;  // the first step comes at once, then one each 2/60 s
+    EXPECT_GE(held, expected - 1e-3);
+    EXPECT_LE(held, expected + 2 * frame + 1e-3);  // the frame the last step falls in, and the removal
+    release();
+    walkTo({0, 0, 0});
+  }
+}
+
 TEST_F(Interactions, OtherInteractionsFillAtTheirOwnPaceWithoutChangingTheView) {
   TriggerEvent& t = trigger("Campfire", {0, 0, 20}, Action::Interact, Kind::BlowFire);
   t.stayTime = 0.09f;  // a step every sixth frame

@@ -24,6 +24,7 @@ struct Visit {
   int levelsUnlocked = 1;
   int balance = 100;
   int totalScore = 0;
+  int levelScore = 0;  // the mission's score the gameplay scene left
   bool won = false;
   bool lost = false;
 };
@@ -52,6 +53,7 @@ class ResultScene : public ::testing::Test {
     ads = e->createObject("Ads").addComponent<torvane::GoogleAdMobController>();  // survives the load
     torvane::GameOver::leveldone() = v.won;
     torvane::GameOver::levelfail() = v.lost;
+    torvane::GameOver::Levelscore() = v.levelScore;
     ASSERT_TRUE(e->loadSceneNow("GameOver"));
     e->runFrames(1);
   }
