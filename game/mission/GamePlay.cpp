@@ -408,6 +408,18 @@ void GamePlay::HideStartInstructionPanel() {
   show(UIContainer.startLevelInstructionPanel, false);
   StartLevel();
   PlayUIButtonSound();
+  startMissionClock();
+}
+
+// A level with a time limit (its table entry's totalTime) counts it down on its own clock from the
+// moment the player presses START, not while the briefing still waits.
+void GamePlay::startMissionClock() {
+  Levels* entry = currentLevelEntry();
+  if (!isCampaign() || !entry || entry->totalTime <= 0 || !entry->LevelsObject) return;
+  if (auto* clock = entry->LevelsObject->getComponentInChildren<TimerScript>(true))
+    clock->RunTimer(entry->totalTime);
+  else
+    engine().log().error("GamePlay: level " + std::to_string(CurrentLevelPlaying) + " has a time limit but no clock");
 }
 
 void GamePlay::PlayUIButtonSound() {
@@ -430,6 +442,7 @@ void GamePlay::onEnable() {
   hooks.bulletCameraEnded.connect(*this, [this](shooter::BulletCamera&) { view_.leave(ViewMode::BulletCamera); });
   hooks.characterDied.connect(*this, [this](GameObject& character, bool headHit) { TargetKilled(character, headHit ? 1 : 0); });
   hooks.playerDied.connect(*this, [this](shooter::FPSPlayer&) {
+    callOffPendingWin();
     HideControlAndCanvas();
     invoke(&GamePlay::PlayerDeath, kDeathDelay);
   });
@@ -477,6 +490,8 @@ void GamePlay::ObjectiveAcheived(std::string objective) {
   const bool allDone = std::all_of(objectives.begin(), objectives.end(), [](const std::string& o) { return o == kDone; });
   if (!allDone) return;
   if (entry->targetScore > 0 && totalScore < entry->targetScore) return;
+  const auto* body = player ? player->getComponent<shooter::FPSPlayer>() : nullptr;
+  if (body && body->dead) return;  // a dead player wins nothing, even with the last objective done
   if (leveldone) return;  // the completion is scheduled once per mission
   leveldone = true;
   invoke(&GamePlay::OnLevelComplete, kCompletionDelay);
@@ -635,6 +650,14 @@ void GamePlay::HideEndInstructionPanel() {
 void GamePlay::Success() { openResultScene(); }
 
 void GamePlay::EndLevel() { openResultScene(); }
+
+// The player died in the second between the last objective and the completion (caught in the
+// blast the objective was waiting for): the death stands and the win is called off.
+void GamePlay::callOffPendingWin() {
+  if (!leveldone || !isInvoking(&GamePlay::OnLevelComplete)) return;
+  cancelInvoke(&GamePlay::OnLevelComplete);
+  leveldone = false;
+}
 
 // The result screen shows and counts the level's score: the mission's score goes with the flags.
 void GamePlay::openResultScene() {

@@ -224,6 +224,8 @@ class GamePlay : public engine::Behaviour {
   bool wantsCapturedMouse() const;
   void writeScoreCounters();
   void openResultScene();
+  void startMissionClock();
+  void callOffPendingWin();
   void rememberAndPlayAlarm(std::shared_ptr<const engine::AudioClip> clip);
   void restoreClickClip();
   void showTouchControls();

@@ -27,6 +27,8 @@ using Json = nlohmann::json;
 using engine::Vec3;
 
 constexpr std::uint64_t kSeed = 11;
+constexpr float kChest = 1.2f;
+constexpr float kHead = 1.64f;
 
 // One player at the controls of the gameplay scene, through the driver.
 class Pilot {
@@ -107,11 +109,11 @@ class Pilot {
     for (engine::Transform* waypoint : waypoints) walkTo(waypoint->position(), run, within);
   }
 
-  // Shoots the soldier at `path` in the chest until it is down.
-  int shootDown(const std::string& path, int maxShots = 14) {
+  // Shoots the soldier at `path` until it is down: in the chest, or at `aimHeight` (the head at 1.66).
+  int shootDown(const std::string& path, int maxShots = 14, float aimHeight = kChest) {
     int shots = 0;
     while (shots < maxShots && !get(path, "NPCDamage", "dead").get<bool>() && !dead()) {
-      aimAt(object(path).transform().position() + Vec3(0, 1.2f, 0));
+      aimAt(object(path).transform().position() + Vec3(0, aimHeight, 0));
       key("LeftControl");
       ++shots;
       frames(13);
@@ -274,6 +276,37 @@ TEST(Level2Walkthrough, StayingByThePlantedBombLoses) {
   EXPECT_TRUE(result.failed);
 }
 
+// Safe, then back into the blast: the death stands, the finished objectives win nothing.
+TEST(Level2Walkthrough, WalkingBackIntoTheBlastFromTheSafeZoneLoses) {
+  Pilot p(2);
+  p.startMission();
+  p.follow("Level2/Routes/ToBombSite");
+  p.holdInteract(3.5);
+  p.follow("Level2/Routes/ToSafeZone", true);
+  EXPECT_EQ(objectives(p, 2)[3], "Done");
+  p.walkTo(p.spot("Level2/PlantedBomb"), true, 1.5f);
+  for (int i = 0; i < 30 && !p.dead(); ++i) p.seconds(0.5);
+  ASSERT_TRUE(p.dead());
+  EXPECT_EQ(objectives(p, 2)[4], "Done");
+  p.seconds(1.5);
+  EXPECT_FALSE(p.mission().leveldone);
+  const auto result = p.untilResult(5);
+  EXPECT_TRUE(result.reached);
+  EXPECT_TRUE(result.failed);
+  EXPECT_FALSE(result.won);
+}
+
+// The 90 s clock starts with START and its running out loses.
+TEST(Level2Walkthrough, WaitingOutTheClockLoses) {
+  Pilot p(2);
+  p.startMission();
+  const auto result = p.untilResult(100);
+  EXPECT_TRUE(result.reached);
+  EXPECT_TRUE(result.failed);
+  EXPECT_FALSE(result.won);
+  EXPECT_NEAR(result.after, 90 + 6, 1);  // lost 6 s after time-up
+}
+
 TEST(Level2Walkthrough, TheLiveDitchKills) {
   Pilot p(2);
   p.startMission();
@@ -286,38 +319,51 @@ TEST(Level2Walkthrough, TheLiveDitchKills) {
 
 // ---- level 3: guards, a time bomb to defuse, the mission clock ----------------------------------
 
-TEST(Level3Walkthrough, ScoringOnTheGuardsAndDefusingInTimeWins) {
+// Body shots or head shots alone: the guards down and the bomb defused in time win either way.
+TEST(Level3Walkthrough, TakingDownTheGuardsAndDefusingInTimeWins) {
+ for (const float aim : {kChest, kHead}) {
+  SCOPED_TRACE(aim == kHead ? "head shots" : "body shots");
   Pilot p(3);
   p.startMission();
   p.follow("Level3/Routes/ToCover");
   p.key("LeftAlt");
   for (const char* guard : {"Level3/Guard1", "Level3/Guard2", "Level3/Guard3", "Level3/Guard4"}) {
     SCOPED_TRACE(guard);
-    p.shootDown(guard, 20);
+    p.shootDown(guard, 20, aim);
   }
   ASSERT_FALSE(p.dead());
-  EXPECT_GE(p.mission().score(), 10);
+  if (aim == kHead) EXPECT_EQ(p.mission().score(), 4);  // 1 a head shot: no score target stands in the way
+  else EXPECT_GT(p.mission().score(), 4);
   p.key("LeftAlt");
   p.follow("Level3/Routes/ToBomb", false, 0.3f);
   ASSERT_TRUE(p.object("HUD/InteractButton").activeInHierarchy());
   p.holdInteract(3.5);
-  EXPECT_EQ(objectives(p, 3), (std::vector<std::string>{"Done", "Done"}));
+  EXPECT_EQ(objectives(p, 3), std::vector<std::string>(6, "Done"));
   EXPECT_TRUE(p.mission().leveldone);
   EXPECT_FALSE(p.object("HUD/InteractButton").activeInHierarchy());
   EXPECT_GT(p.engine().findByPath("Level3/MissionClock")->getComponent<torvane::TimerScript>()->secondsLeft(), 0);
   p.seconds(7.5);
   p.click("Overlay/EndLevelPanel/Continue");
   EXPECT_TRUE(p.untilResult(1).won);
+ }
 }
 
+// The clock waits for START; waited out, the bomb goes off and the time-up loses.
 TEST(Level3Walkthrough, TheClockRunningOutLoses) {
   Pilot p(3);
-  p.startMission();
-  const auto result = p.untilResult(130);
+  p.seconds(3.2 + 20);  // the briefing read at leisure
+  auto& clock = *p.engine().findByPath("Level3/MissionClock")->getComponent<torvane::TimerScript>();
+  EXPECT_FALSE(clock.isRunning());
+  p.click("Overlay/StartPanel/StartButton");
+  EXPECT_TRUE(clock.isRunning());
+  EXPECT_EQ(clock.secondsLeft(), 120);
+  p.seconds(119);
+  EXPECT_TRUE(p.object("Level3/Fire").activeInHierarchy());  // the fuse, lit at the level's start, has run out
+  const auto result = p.untilResult(10);
   EXPECT_TRUE(result.reached);
   EXPECT_TRUE(result.failed);
   EXPECT_FALSE(result.won);
-  EXPECT_NEAR(result.after, 120 + 6 - 3.2, 2);  // the clock started at the start point, lost 6 s after time-up
+  EXPECT_NEAR(119 + result.after, 120 + 6, 1);  // from START: lost 6 s after time-up
 }
 
 TEST(Level3Walkthrough, WalkingIntoTheCourtyardUnarmedLoses) {
