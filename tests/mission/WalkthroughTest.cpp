@@ -13,6 +13,7 @@
 #include "core/Session.h"
 #include "core/SingltonClass.h"
 #include "engine/Driver.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/Engine.h"
 #include "engine/Json.h"
 #include "mission/GameOver.h"
@@ -373,6 +374,61 @@ TEST(Level3Walkthrough, WalkingIntoTheCourtyardUnarmedLoses) {
   for (int i = 0; i < 80 && !p.dead(); ++i) p.seconds(0.5);
   ASSERT_TRUE(p.dead());
   EXPECT_TRUE(p.untilResult(4.5).failed);
+}
+
+// ---- the fight's feedback on the HUD -----------------------------------------------------------
+
+// A marker only where a shot lands, gold with its own sound on a head; the ammunition as magazine
+// and reserve; the health bar and the red edge from the framework's health.
+TEST(FightFeedback, MarkersAmmunitionHealthAndTheHurtEdge) {
+  Pilot p(1);
+  p.startMission();
+  p.key("LeftAlt");
+  const std::string feedback = "HUD/Feedback";
+  auto marker = [&] { return p.get(feedback, "CombatFeedback", "marker").get<std::string>(); };
+  auto text = [&](const std::string& path) { return p.object(path).getComponent<engine::Text>()->text; };
+  auto shootAt = [&](Vec3 point) {
+    p.aimAt(point);
+    p.key("LeftControl");
+    p.frames(1);
+  };
+  auto heard = [&](const std::string& clip) {
+    return !engine::AudioSystem::of(p.engine()).recordsOf(clip).empty();
+  };
+
+  EXPECT_EQ(text(feedback + "/Ammo/Value"), "12 | 24");
+  shootAt(p.spot("Level1/Routes/GroundAhead"));
+  EXPECT_EQ(marker(), "None");
+  EXPECT_FALSE(p.object(feedback + "/HitMarker").activeInHierarchy());
+  EXPECT_EQ(text(feedback + "/Ammo/Value"), "11 | 24");
+
+  p.frames(20);
+  shootAt(p.spot("Level1/Marked2") + Vec3(0, kChest, 0));
+  EXPECT_EQ(marker(), "Hit");
+  EXPECT_TRUE(p.object(feedback + "/HitMarker").activeInHierarchy());
+  EXPECT_FALSE(heard("headshot"));
+  p.seconds(0.5);
+  EXPECT_EQ(marker(), "None");  // gone after a moment
+  EXPECT_FALSE(p.object(feedback + "/HitMarker").activeInHierarchy());
+
+  shootAt(p.spot("Level1/Marked1") + Vec3(0, kHead, 0));
+  EXPECT_EQ(marker(), "HeadShot");
+  EXPECT_TRUE(heard("headshot"));
+  EXPECT_EQ(text(feedback + "/Ammo/Value"), "9 | 24");
+
+  // Health: the bar and the number follow the player's hit points; a hurt lights the edge, which fades.
+  // The alerted soldiers' fire is kept off, so that only the change below hurts.
+  p.send({{"cmd", "set"}, {"path", "Player"}, {"component", "FPSPlayer"}, {"field", "invulnerable"}, {"value", true}});
+  p.send({{"cmd", "set"}, {"path", "Player"}, {"component", "FPSPlayer"}, {"field", "hitPoints"}, {"value", 100}});
+  p.seconds(1);
+  EXPECT_FALSE(p.object(feedback + "/HurtEdge").activeInHierarchy());
+  p.send({{"cmd", "set"}, {"path", "Player"}, {"component", "FPSPlayer"}, {"field", "hitPoints"}, {"value", 64.5}});
+  p.frames(1);
+  EXPECT_EQ(text(feedback + "/Health/Value"), "65");
+  EXPECT_NEAR(p.get(feedback + "/Health/Fill", "Image", "fillAmount").get<float>(), 0.645f, 0.01);  // the framework heals a little every frame
+  EXPECT_TRUE(p.object(feedback + "/HurtEdge").activeInHierarchy());
+  p.seconds(1);
+  EXPECT_FALSE(p.object(feedback + "/HurtEdge").activeInHierarchy());
 }
 
 TEST(Walkthroughs, TheSameSeedPlaysTheSameRun) {
