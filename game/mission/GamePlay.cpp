@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -325,6 +326,7 @@ void GamePlay::StartLevel() { showTouchControls(); }
 
 void GamePlay::update() {
   if (player) updateAutoFire();
+  holdInteractWithKey();
   const engine::Input& input = engine().input();
   if (input.getKeyDown(engine::Key::K)) OnLevelComplete();
   // Held, the back button pauses again on every frame.
@@ -657,6 +659,23 @@ void GamePlay::callOffPendingWin() {
   if (!leveldone || !isInvoking(&GamePlay::OnLevelComplete)) return;
   cancelInvoke(&GamePlay::OnLevelComplete);
   leveldone = false;
+}
+
+// The Use key (E; a gamepad button through the key map) works the interact button as a finger
+// does: held down while the button is offered it presses the button's hold events, let go it
+// releases them, so a key hold and a HOLD-button hold run the same plant or defuse.
+void GamePlay::holdInteractWithKey() {
+  GameObject* button = UIContainer.interactBtn.get();
+  auto* hold = button ? button->getComponent<engine::EventTrigger>() : nullptr;
+  if (!hold) return;
+  const engine::Input& input = engine().input();
+  if (!interactKeyHeld_ && input.getButtonDown("Use") && button->activeInHierarchy() && engine().timeScale() > 0) {
+    interactKeyHeld_ = true;
+    hold->pointerDown.invoke();
+  } else if (interactKeyHeld_ && !input.getButton("Use")) {
+    interactKeyHeld_ = false;
+    hold->pointerUp.invoke();
+  }
 }
 
 // The result screen shows and counts the level's score: the mission's score goes with the flags.

@@ -226,6 +226,7 @@ class GamePlay : public engine::Behaviour {
   void openResultScene();
   void startMissionClock();
   void callOffPendingWin();
+  void holdInteractWithKey();
   void rememberAndPlayAlarm(std::shared_ptr<const engine::AudioClip> clip);
   void restoreClickClip();
   void showTouchControls();
@@ -237,6 +238,7 @@ class GamePlay : public engine::Behaviour {
   bool isBombInteraction() const;
 
   std::vector<std::string> briefings_;  // entry n − 1: level n's, from the level files
+  bool interactKeyHeld_ = false;  // the Use key holds the interact button
   float alarmRememberedVolume_ = 1;  // the source's volume before the low-health alarm
   ViewModes view_{*this};
 };
