@@ -7,6 +7,7 @@
 #include "mission/CampaignLevel.h"
 #include "mission/CameraShake.h"
 #include "mission/CombatFeedback.h"
+#include "mission/DialogKeys.h"
 #include "mission/ExtractionPoint.h"
 #include "mission/ItemUnlockNotification.h"
 #include "mission/LeaderBoard.h"
@@ -30,6 +31,7 @@ void registerMissionTypes(engine::TypeRegistry& r) {
   r.add<CampaignLevel>();
   r.add<CameraShake>();
   r.add<CombatFeedback>();
+  r.add<DialogKeys>();
   r.add<ExtractionPoint>();
   r.add<ItemUnlockNotification>();
   r.add<LeaderBoard>();

@@ -27,6 +27,23 @@ const WinCase kWins[] = {
      {.level = 20, .totalLevels = 20, .levelsUnlocked = 20, .balance = 40, .won = true}, 21, 140, false},
 };
 
+}  // namespace
+
+// The scene a button asked for is loaded, or refused when it is not part of the game yet.
+void missiontest::ResultScene::expectLoaded(const std::string& scene) {
+  if (e->scenePath(scene)) {
+    // A scene of the game: it is loaded at the end of the frame (names compare without case).
+    EXPECT_TRUE(e->scenePath(e->activeSceneName()) == e->scenePath(scene)) << e->activeSceneName();
+  } else {
+    // Not part of the game yet: the engine refuses the load and nothing else changes.
+    EXPECT_TRUE(e->log().contains("Scene '" + scene + "' couldn't be loaded: there is no scene of that name",
+                                  engine::LogLevel::Error));
+    EXPECT_EQ(e->activeSceneName(), "GameOver");
+  }
+}
+
+namespace {
+
 std::string musicClip() {
   auto& source = *SoundManager::Instance->audioSource;
   return source.clip ? source.clip->name() : "";
@@ -127,14 +144,32 @@ TEST_F(ResultScene, ButtonsSetTheClockGoingShowLoadingAndAskForTheirScene) {
     EXPECT_EQ(LevelSelection::instance().CurrentLevel, c.levelAfter);
     EXPECT_EQ(engine::AudioSystem::of(*e).recordsOf("click").size(), 1u);
     e->runFrames(2);
-    if (e->scenePath(c.scene)) {
-      // A scene of the game: it is loaded at the end of the frame (names compare without case).
-      EXPECT_TRUE(e->scenePath(e->activeSceneName()) == e->scenePath(c.scene)) << e->activeSceneName();
-    } else {
-      // Not part of the game yet: the engine refuses the load and nothing else changes.
-      EXPECT_TRUE(e->log().contains("Scene '" + c.scene + "' couldn't be loaded: there is no scene of that name",
-                                    engine::LogLevel::Error));
-      EXPECT_EQ(e->activeSceneName(), "GameOver");
-    }
+    expectLoaded(c.scene);
+  }
+}
+
+// Return takes a dialog's default button (next level after a win, restart after a loss), Escape
+// its way back (the main menu).
+TEST_F(ResultScene, ReturnAndEscapePressTheDialogsButtons) {
+  struct KeyCase {
+    Visit visit;
+    engine::Key key;
+    std::string scene;
+  };
+  const KeyCase cases[] = {
+      {{.level = 3, .levelsUnlocked = 3, .won = true}, engine::Key::Return, "LevelSelection"},
+      {{.level = 3, .lost = true}, engine::Key::Return, "GamePlayScene"},
+      {{.level = 3, .lost = true}, engine::Key::Escape, "MainMenu"},
+      {{.level = 3, .levelsUnlocked = 3, .won = true}, engine::Key::Escape, "MainMenu"},
+  };
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(std::string(engine::keyName(c.key)) + " → " + c.scene);
+    open(c.visit);
+    e->input().queueKey(c.key, true);
+    e->runFrames(1);
+    e->input().queueKey(c.key, false);
+    EXPECT_EQ(engine::AudioSystem::of(*e).recordsOf("click").size(), 1u);
+    e->runFrames(2);
+    expectLoaded(c.scene);
   }
 }

@@ -69,6 +69,7 @@ class ResultScene : public ::testing::Test {
   bool shown(const std::string& path) const { return at(path).activeInHierarchy(); }
   std::string textOf(const std::string& path) const { return at(path).getComponent<engine::Text>()->text; }
   std::string click(const std::string& path) { return engine::UiSystem::of(*e).click(at(path)); }
+  void expectLoaded(const std::string& scene);
   int errorCount() const {
     int n = 0;
     for (const auto& line : e->log().lines()) n += line.level == engine::LogLevel::Error;

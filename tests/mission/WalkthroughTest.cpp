@@ -207,6 +207,32 @@ TEST(Level1Walkthrough, ShootingTheMarkedSoldiersWinsAndPaysTheScore) {
   EXPECT_FALSE(result.failed);
 }
 
+// Return answers the briefing (START), the pause dialog (resume) and the end-of-level panel
+// (continue); Escape pauses.
+TEST(Level1Walkthrough, TheDialogsTakeTheKeyboard) {
+  Pilot p(1);
+  p.seconds(3.2);
+  auto shown = [&](const std::string& path) { return p.object(path).activeInHierarchy(); };
+  ASSERT_TRUE(shown("Overlay/StartPanel"));
+  p.key("Return");
+  p.frames(1);
+  EXPECT_FALSE(shown("Overlay/StartPanel"));
+  p.key("Escape");
+  p.frames(1);
+  EXPECT_TRUE(shown("Overlay/PauseDialog"));
+  EXPECT_EQ(p.engine().timeScale(), 0);
+  p.key("Return");
+  p.frames(1);
+  EXPECT_FALSE(shown("Overlay/PauseDialog"));
+  EXPECT_EQ(p.engine().timeScale(), 1);
+  p.send({{"cmd", "call"}, {"path", "Mission"}, {"component", "GamePlay"}, {"op", "OnLevelComplete"}});
+  p.seconds(7.5);
+  ASSERT_TRUE(shown("Overlay/EndLevelPanel"));
+  p.key("Return");  // a tap runs its frame: the result scene is loaded at its end
+  EXPECT_EQ(p.engine().activeSceneName(), "GameOver");
+  EXPECT_TRUE(torvane::GameOver::leveldone());
+}
+
 TEST(Level1Walkthrough, RunningOutOfAmmunitionLoses) {
   Pilot p(1);
   p.startMission();
