@@ -233,6 +233,33 @@ TEST(Level1Walkthrough, TheDialogsTakeTheKeyboard) {
   EXPECT_TRUE(torvane::GameOver::leveldone());
 }
 
+// The pointer turns the view only while it is captured: not while the briefing or the pause dialog
+// waits for a click, and again once the mission runs.
+TEST(Level1Walkthrough, ThePointerTurnsTheViewOnlyWhileCaptured) {
+  Pilot p(1);
+  auto yaw = [&] { return p.object("Player").transform().eulerAngles().y; };
+  auto move = [&] {
+    p.send({{"cmd", "mouse"}, {"x", 700}, {"y", 400}, {"dx", 40}, {"dy", 0}});
+    p.frames(1);
+  };
+  p.seconds(3.2);
+  const float still = yaw();
+  move();
+  EXPECT_FALSE(p.engine().application().cursorLocked);
+  EXPECT_FLOAT_EQ(yaw(), still);  // the briefing waits for START
+  p.click("Overlay/StartPanel/StartButton");
+  p.frames(1);
+  EXPECT_TRUE(p.engine().application().cursorLocked);
+  move();
+  EXPECT_NE(yaw(), still);
+  p.key("Escape");
+  p.frames(1);
+  EXPECT_FALSE(p.engine().application().cursorLocked);
+  const float paused = yaw();
+  move();
+  EXPECT_FLOAT_EQ(yaw(), paused);
+}
+
 TEST(Level1Walkthrough, RunningOutOfAmmunitionLoses) {
   Pilot p(1);
   p.startMission();
