@@ -235,10 +235,11 @@ TEST_F(Interactions, ABombHoldTakesAsLongOnTheGameClockAtEveryFrameRate) {
     const double frame = 1.0 / fps;
     const double pressed = e().time();
     int frames = 0;
-    while (e().findByPath("BombSite") && frames < 1000) {
+    while (frames < 1000) {
       e().runFrames(1, frame);
       ++frames;
-      if (t.interactCount > 0) EXPECT_NEAR(filler().fillAmount, t.interactCount / 100.0f, 1e-6);
+      if (!e().findByPath("BombSite")) break;  // used up: the trigger is gone
+      EXPECT_NEAR(filler().fillAmount, t.interactCount / 100.0f, 1e-6);
     }
     const double held = e().time() - pressed;
     const double expected = 99 * 2.0 / 60;  // the first step comes at once, then one each 2/60 s
