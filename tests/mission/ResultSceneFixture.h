@@ -25,6 +25,7 @@ struct Visit {
   int levelsUnlocked = 1;
   int balance = 100;
   int totalScore = 0;
+  int levelScore = 0;  // the mission's score the gameplay scene left
   bool won = false;
   bool lost = false;
 };
@@ -54,6 +55,7 @@ class ResultScene : public ::testing::Test {
     ads = e->instantiate(*e->findTemplate("ads/AdController"))->getComponent<torvane::GoogleAdMobController>();
     torvane::GameOver::leveldone() = v.won;
     torvane::GameOver::levelfail() = v.lost;
+    torvane::GameOver::Levelscore() = v.levelScore;
     ASSERT_TRUE(e->loadSceneNow("GameOver"));
     e->runFrames(1);
   }
@@ -69,6 +71,7 @@ class ResultScene : public ::testing::Test {
   bool shown(const std::string& path) const { return at(path).activeInHierarchy(); }
   std::string textOf(const std::string& path) const { return at(path).getComponent<engine::Text>()->text; }
   std::string click(const std::string& path) { return engine::UiSystem::of(*e).click(at(path)); }
+  void expectLoaded(const std::string& scene);
   int errorCount() const {
     int n = 0;
     for (const auto& line : e->log().lines()) n += line.level == engine::LogLevel::Error;
