@@ -71,6 +71,13 @@ int runWindowed(engine::Engine& engine, const Options& options) {
   render::WindowSettings ws;
   ws.hidden = capture;
   ws.vsync = !capture;
+  ws.fullscreen = options.fullscreen && !capture;
+  if (options.windowWidth) {
+    ws.width = *options.windowWidth;
+    ws.height = *options.windowHeight;
+  } else {
+    ws.fitToDisplay = true;
+  }
   std::unique_ptr<render::Window> window;
   try {
     window = std::make_unique<render::Window>(ws);
