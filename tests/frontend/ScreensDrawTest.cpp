@@ -151,6 +151,17 @@ class Screens : public ::testing::Test {
     }
   }
 
+  // Shown, and centred across the screen at every size.
+  void expectCentred(Pilot& p, const std::string& path) {
+    for (const Size& size : kSizes) {
+      p.engine().application().screenWidth = size.width;
+      p.engine().application().screenHeight = size.height;
+      const auto rect = shownRect(p.engine(), path);
+      ASSERT_TRUE(rect) << path << " is not shown";
+      EXPECT_NEAR(rect->center().x, size.width / 2.0f, 1.0f) << path << " at " << size.width << "x" << size.height;
+    }
+  }
+
   static std::optional<engine::Rect> shownRect(engine::Engine& e, const std::string& path) {
     const engine::GameObject* o = e.findByPath(path);
     if (!o || !o->activeInHierarchy()) return std::nullopt;
@@ -202,7 +213,12 @@ TEST_F(Screens, Level1FromTheStoryToTheResult) {
   p.click("Overlay/EndLevelPanel/Continue");
   p.frames(3);
   ASSERT_EQ(p.engine().activeSceneName(), "GameOver");
-  check(p, "10-result-won");
+  check(p, "10-result-ad");
+  p.seconds(5.5);
+  p.click("AdSdk/Interstitial/Frame/Close");
+  p.frames(2);
+  check(p, "11-result-reward", {{"ResultCanvas/LevelCompleteDialog", "ItemRewardCanvas/Title"},
+                                {"ResultCanvas/LevelCompleteDialog", "ItemRewardCanvas/OpenButton"}});
 }
 
 TEST_F(Screens, TheResultAfterALossAndOnItsOwn) {
@@ -211,10 +227,12 @@ TEST_F(Screens, TheResultAfterALossAndOnItsOwn) {
     p.send({{"cmd", "call"}, {"path", "Mission"}, {"component", "GamePlay"}, {"op", "GameOverCall"}});
     ASSERT_TRUE(p.untilResult(12).reached);
     p.frames(2);
-    check(p, "11-result-lost");
+    check(p, "12-result-lost");
+    expectCentred(p, "ResultCanvas/LevelFailedDialog");
   }
   Pilot alone(0);
   alone.send({{"cmd", "load"}, {"scene", "GameOver"}});
   alone.frames(2);
-  check(alone, "12-result-alone");
+  check(alone, "13-result-alone");
+  expectCentred(alone, "ResultCanvas/LevelCompleteDialog");
 }
