@@ -14,7 +14,9 @@
 #include "FrameTimeCorner.h"
 #include "OffscreenView.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "mission/CampaignLevel.h"
 #include "mission/Pilot.h"
 #include "render/FrameStats.h"
 #include "render/Text.h"
@@ -193,6 +195,14 @@ TEST_F(Screens, Level1FromTheStoryToTheResult) {
   check(p, "3-get-ready", {{"HUD/ReadyUI", "Overlay/StartPanel"}});
   p.seconds(2.2);
   check(p, "4-briefing");
+  // Every campaign level's briefing fits the same panel.
+  engine::Text& briefing = *p.object("Overlay/StartPanel/Briefings/Briefing").getComponent<engine::Text>();
+  const std::string own = briefing.text;
+  for (const torvane::CampaignLevel* level : p.engine().findObjectsOfType<torvane::CampaignLevel>(true)) {
+    briefing.text = level->briefing;
+    check(p, "4-briefing-" + std::to_string(level->number));
+  }
+  briefing.text = own;
   p.click("Overlay/StartPanel/StartButton");
   p.frames(10);
   check(p, "5-play", {{"HUD/TopPanel", "HUD/Counter"}, {"HUD/TopPanel", "HUD/Feedback/Ammo"}}, true);
