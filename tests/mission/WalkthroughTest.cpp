@@ -62,14 +62,13 @@ TEST(Level1Walkthrough, TheDialogsTakeTheKeyboard) {
   Pilot p(1);
   skipLevel1Opening(p);
   p.seconds(3.2);
-  auto shown = [&](const std::string& path) {
-    const engine::GameObject* o = p.engine().findByPath(path);
-    return o && o->activeInHierarchy();
-  };
+  auto shown = [&](const std::string& path) { return p.object(path).activeInHierarchy(); };
   ASSERT_TRUE(shown("Overlay/StartPanel"));
   p.key("Return");
   p.frames(1);
-  EXPECT_FALSE(shown("Overlay/StartPanel"));
+  // START closes the briefing for good: the panel destroys its own object.
+  EXPECT_EQ(p.engine().findByPath("Overlay/StartPanel"), nullptr);
+  EXPECT_TRUE(p.engine().application().cursorLocked);  // the mission runs
   p.key("Escape");
   p.frames(1);
   EXPECT_TRUE(shown("Overlay/PauseDialog"));
