@@ -91,6 +91,10 @@ void Input::releaseAll() {
   analog_.clear();
 }
 
+namespace {
+bool isMouseButton(Key k) { return k == Key::Mouse0 || k == Key::Mouse1 || k == Key::Mouse2; }
+}  // namespace
+
 void Input::sample() {
   down_.fill(false);
   up_.fill(false);
@@ -105,7 +109,7 @@ void Input::sample() {
         const std::size_t i = idx(e.key);
         if (e.pressed && !held_[i]) {
           down_[i] = true;
-          overlayPressed_[i] = heldByOverlay();
+          overlayPressed_[i] = heldByOverlay() || (mouseButtonsForUi && isMouseButton(e.key));
         }
         if (!e.pressed && held_[i]) {
           up_[i] = true;
