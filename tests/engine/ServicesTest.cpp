@@ -91,6 +91,18 @@ TEST(Input, MouseButtonsPressedForTheUiStayTheUisUntilReleased) {
   in.sample();
   EXPECT_TRUE(in.getButtonDown("Fire1"));
   EXPECT_TRUE(in.getButton("Fire1"));
+  in.queueKey(Key::Mouse0, false);
+  in.sample();
+
+  // A click whose press and release come in the same frame, as a quick click on a slow frame does.
+  in.mouseButtonsForUi = true;
+  in.queueKey(Key::Mouse0, true);
+  in.queueKey(Key::Mouse0, false);
+  in.sample();
+  EXPECT_FALSE(in.getButtonDown("Fire1"));
+  EXPECT_FALSE(in.getKeyUp(Key::Mouse0));
+  EXPECT_TRUE(in.deviceKeyDown(Key::Mouse0));
+  EXPECT_TRUE(in.deviceKeyUp(Key::Mouse0));
 }
 
 TEST(Preferences, SurviveARestartAndADamagedFileIsSetAside) {

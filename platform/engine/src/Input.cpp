@@ -99,6 +99,7 @@ void Input::sample() {
   down_.fill(false);
   up_.fill(false);
   upUnseen_.fill(false);
+  downUnseen_.fill(false);
   mouseDelta_ = {0, 0};
   scrollDelta_ = {0, 0};
   std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
@@ -110,6 +111,7 @@ void Input::sample() {
         if (e.pressed && !held_[i]) {
           down_[i] = true;
           overlayPressed_[i] = heldByOverlay() || (mouseButtonsForUi && isMouseButton(e.key));
+          downUnseen_[i] = overlayPressed_[i];
         }
         if (!e.pressed && held_[i]) {
           up_[i] = true;

@@ -38,7 +38,7 @@ class Input {
   // While an overlay holds the input (below) these read as nothing pressed, and a key pressed
   // while it held them stays its own until released.
   bool getKey(Key k) const { return !heldByOverlay() && held_[idx(k)] && !overlayPressed_[idx(k)]; }
-  bool getKeyDown(Key k) const { return !heldByOverlay() && down_[idx(k)] && !overlayPressed_[idx(k)]; }
+  bool getKeyDown(Key k) const { return !heldByOverlay() && down_[idx(k)] && !downUnseen_[idx(k)]; }
   bool getKeyUp(Key k) const { return !heldByOverlay() && up_[idx(k)] && !upUnseen_[idx(k)]; }
   // "Horizontal", "Vertical" (keys and analog sticks), "Mouse X", "Mouse Y" (pointer motion).
   float getAxis(std::string_view axis) const;
@@ -98,6 +98,7 @@ class Input {
   std::array<bool, kKeys> held_{}, down_{}, up_{};
   std::array<bool, kKeys> overlayPressed_{};  // went down while an overlay held the input
   std::array<bool, kKeys> upUnseen_{};        // this frame's release of such a key
+  std::array<bool, kKeys> downUnseen_{};      // this frame's press of such a key (released or not)
   std::vector<Event> queue_;
   std::map<std::string, float, std::less<>> analog_;
   std::map<std::string, std::vector<Key>, std::less<>> buttons_;
