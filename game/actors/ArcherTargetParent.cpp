@@ -8,7 +8,8 @@
 namespace torvane {
 
 namespace {
-constexpr int kScoreReward = 0;  // reward id of the mission score
+constexpr int kScoreReward = 0;          // reward id of the mission score
+constexpr double kBreakEffectSeconds = 3;  // debris and bursts go after this, so they do not pile up
 }
 
 ArcherTargetParent::~ArcherTargetParent() = default;
@@ -27,7 +28,7 @@ void ArcherTargetParent::playHitSound(engine::AudioSource* audioSource) const {
 }
 
 void ArcherTargetParent::leaveBreakEffectAt(engine::Vec3 position) const {
-  if (breakEffect) instantiateKeepingRotation(engine(), *breakEffect, position);
+  if (breakEffect) engine().destroy(instantiateKeepingRotation(engine(), *breakEffect, position), kBreakEffectSeconds);
 }
 
 void ArcherTargetParent::damageTargetOp(engine::GameObject* withAudio) {

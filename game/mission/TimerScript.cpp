@@ -38,13 +38,21 @@ void TimerScript::RunTimer(int totalTime) {
 void TimerScript::update() {
   if (!running || engine().timeScale() < 1) return;
   const double now = engine().time();
-  if (now > next) {
-    timer += countUp ? 1 : -1;
-    // At or below zero: a timer started with nothing left stops at once rather than counting on.
-    if (!countUp && timer <= 0) StopTimer();
-    next = static_cast<float>(now) + 1;
-  }
+  if (now > next) countUp ? countSurvivedSeconds(now) : countDown(now);
   drawTime();
+}
+
+void TimerScript::countDown(double now) {
+  timer -= 1;
+  // At or below zero: a timer started with nothing left stops at once rather than counting on.
+  if (timer <= 0) StopTimer();
+  next = static_cast<float>(now) + 1;
+}
+
+// Every second of the game clock since the start, those of a slow-motion stretch too (counted on
+// the first full-speed frame after it), so that the clock keeps step with the game.
+void TimerScript::countSurvivedSeconds(double now) {
+  for (; now > next; next += 1) timer += 1;
 }
 
 void TimerScript::drawTime() {

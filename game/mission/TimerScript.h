@@ -42,6 +42,8 @@ class TimerScript : public engine::Behaviour {
   float next = 1;     // game time of the next tick
   bool running = false;
 
+  void countDown(double now);
+  void countSurvivedSeconds(double now);
   void drawTime();
 };
 

@@ -4,6 +4,7 @@
 // objects and solids, copies of templates, the player's aim and shots, and who heard what.
 #include <string>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/world/BoxCollider.h"
 #include "engine/world/Rigidbody.h"
