@@ -51,7 +51,7 @@ def arrow_png(degrees):
                 y = 0.5 - (py + (sy + 0.5) / SAMPLES) / SIZE
                 covered += inside((x, y), shape)
         return (255, 255, 255, round(255 * covered / SAMPLES ** 2))
-    return png(SIZE, SIZE, pixel, alpha=True)
+    return png(SIZE, SIZE, pixel)
 
 
 def main():

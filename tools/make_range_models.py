@@ -133,7 +133,7 @@ def make_steel_plate():
     return mm.still("SteelPlate", parts)
 
 
-def make_sandbags():
+def make_sandbag_bank():
     """A curved wall of sandbags, 3 m long and knee to waist high: cover."""
     parts = []
     for row in range(3):
@@ -142,7 +142,30 @@ def make_sandbags():
             x = (i - (count - 1) / 2) * 0.52
             parts.append(box("khaki" if (i + row) % 2 else "paint_sand", (0.5, 0.22, 0.36),
                              (x, 0.11 + row * 0.21, 0.03 * ((i + row) % 3)), taper=0.92))
-    return mm.still("Sandbags", parts)
+    return mm.still("SandbagBank", parts)
+
+
+def make_windsock():
+    """A striped windsock on a pole, blowing towards +X (the archery range's wind)."""
+    parts = [prism("steel", 0.05, 5.0, 6, (0, 2.5, 0)), box("steel", (0.5, 0.04, 0.04), (0.25, 4.9, 0))]
+    for i in range(4):
+        r0, r1 = 0.3 - 0.05 * i, 0.25 - 0.05 * i
+        parts.append(prism("orange" if i % 2 == 0 else "white", r0, 0.5, 8, (0.75 + 0.5 * i, 4.85 - 0.08 * i, 0),
+                           rotation=euler(z=-86), top_radius=r1))
+    return mm.still("Windsock", parts)
+
+
+def make_range_shelter():
+    """An open wooden shelter over a shooting line: four posts, a pitched plank roof, a counter."""
+    parts = []
+    for x in (-3.0, 3.0):
+        for z in (-1.2, 1.2):
+            parts.append(box("wood", (0.16, 3.1, 0.16), (x, 1.55, z)))
+    parts += [box("wood_light", (6.6, 0.12, 1.6), (0, 3.25, -0.6), rotation=euler(x=-14)),
+              box("wood_light", (6.6, 0.12, 1.6), (0, 3.25, 0.6), rotation=euler(x=14)),
+              box("wood", (6.4, 0.08, 0.5), (0, 1.05, 1.1)), box("wood", (0.1, 1.0, 0.1), (-2.9, 0.5, 1.1)),
+              box("wood", (0.1, 1.0, 0.1), (2.9, 0.5, 1.1))]
+    return mm.still("RangeShelter", parts)
 
 
 MODELS = {
@@ -157,8 +180,13 @@ MODELS = {
     "props/no_shoot_board": make_no_shoot_board,
     "props/launcher": make_launcher,
     "props/steel_plate": make_steel_plate,
-    "props/sandbags": make_sandbags,
+    "props/sandbag_bank": make_sandbag_bank,
+    "props/windsock": make_windsock,
+    "props/range_shelter": make_range_shelter,
 }
+
+# Height maps of the levels' surroundings: a flat middle where the level is played, hills round it.
+TERRAINS = {"archery": (17, 0.5), "ridge": (29, 0.4), "arena": (37, 0.45), "gallery": (43, 0.5)}
 
 
 def main(filters):
@@ -171,6 +199,10 @@ def main(filters):
         with open(path, "wb") as out:
             out.write(make().glb())
         written += 1
+    if not filters or any("terrain" in f for f in filters):
+        for name, (seed, flat) in TERRAINS.items():
+            with open(os.path.join(mm.ROOT, "terrain", name + ".png"), "wb") as out:
+                out.write(mm.height_png(seed, flat))
     print("wrote %d models" % written)
 
 

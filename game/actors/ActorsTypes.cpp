@@ -13,6 +13,7 @@
 #include "actors/EnemySpawner.h"
 #include "actors/PlayerKillingSpree.h"
 #include "actors/RicochetDetector.h"
+#include "actors/ShotEvents.h"
 #include "actors/SurvivalModeManager.h"
 #include "actors/WaveSpawner.h"
 #include "actors/WindEffect.h"
@@ -34,6 +35,7 @@ void registerActorsTypes(engine::TypeRegistry& r) {
   r.add<ArcherProp>();
   r.add<BottleCatcher>();
   r.add<ArcheryTargetBehaviour>();
+  r.add<ShotEvents>();
   r.add<BalloonBehaviour>();
   r.add<BalloonSpawner>();
   r.add<BottlesThrower>();

@@ -10,6 +10,7 @@
 #include "mission/ItemUnlockNotification.h"
 #include "mission/LeaderBoard.h"
 #include "mission/LevelAmmoSupply.h"
+#include "mission/LevelWeapons.h"
 #include "mission/LevelBriefing.h"
 #include "mission/ModelInventory.h"
 #include "mission/PlayerTriggerEvents.h"
@@ -32,6 +33,7 @@ void registerMissionTypes(engine::TypeRegistry& r) {
   r.add<ItemUnlockNotification>();
   r.add<LeaderBoard>();
   r.add<LevelAmmoSupply>();
+  r.add<LevelWeapons>();
   r.add<LevelBriefing>();
   r.add<ModelInventory>();
   r.add<PlayerTriggerEvents>();
