@@ -123,14 +123,14 @@ TEST_F(Range, BalloonsComeEveryDelayFromTheFirstFrameRiseOnTheirLiftAndLiveTheir
   spawner->throwPoints = {engine::Ref<engine::Transform>(&game.object("A", {-3, 0, 20}).transform()),
                           engine::Ref<engine::Transform>(&game.object("B", {3, 0, 20}).transform())};
   std::vector<double> releases;
-  std::vector<torvane::BalloonBehaviour*> seen;
+  std::vector<std::uint64_t> seen;  // by instance id: a new balloon may take a gone one's memory
   double firstGone = -1;
   const double start = game.engine().time();
   for (int frame = 0; frame < 16 * 60; ++frame) {
     game.s.frames(1);
     for (auto* b : game.engine().findObjectsOfType<torvane::BalloonBehaviour>())
-      if (std::find(seen.begin(), seen.end(), b) == seen.end()) {
-        seen.push_back(b);
+      if (std::find(seen.begin(), seen.end(), b->gameObject().instanceId()) == seen.end()) {
+        seen.push_back(b->gameObject().instanceId());
         releases.push_back(game.engine().time() - start);
         EXPECT_EQ(b->direction, Vec3(0, 0.8f, 0));
       }
