@@ -2,49 +2,15 @@
 // starts it: out through the shelter's gate, which starts the run, back under its roof to fight off
 // the bands until the third has come, then out into the yard until the raiders bring the player
 // down. The time survived becomes the record only when it beats the one in the save file.
-#include <fstream>
-
+#include "MenuStartedContent.h"
 #include "Skirmish.h"
 #include "actors/SurvivalModeManager.h"
 #include "core/SaveLoadManager.h"
-#include "core/Session.h"
-#include "engine/TempContent.h"
-#include "menus/MainMenuu.h"
 #include "mission/TimerScript.h"
 
 using missiontest::Pilot;
 
 namespace {
-
-namespace fs = std::filesystem;
-
-// The game's content with its scenes as the menus reach them: the gameplay scene out of its test
-// mode (which would choose the campaign), and a scene of the progress holder and the menus'
-// controllers before it.
-class MenuStartedContent {
- public:
-  MenuStartedContent() {
-    const fs::path real = TORVANE_CONTENT_DIR;
-    const fs::path mine = content_.dir();
-    fs::remove_all(mine / "templates");
-    for (const auto& entry : fs::directory_iterator(real))
-      if (entry.path().filename() != "scenes") fs::create_directory_symlink(entry.path(), mine / entry.path().filename());
-    for (const auto& entry : fs::directory_iterator(real / "scenes"))
-      if (entry.path().filename() != "GameplayScene.json") fs::create_symlink(entry.path(), mine / "scenes" / entry.path().filename());
-    missiontest::Json gameplay = missiontest::Json::parse(std::ifstream(real / "scenes/GameplayScene.json"));
-    for (auto& object : gameplay["objects"])
-      if (object.contains("components"))
-        for (auto& component : object["components"])
-          if (component["type"] == "GamePlay") component["fields"]["testing"] = false;
-    content_.write("scenes/GameplayScene.json", gameplay.dump());
-    content_.scene("Menus", R"([{"id": "progress", "name": "Progress", "components": [{"type": "SingltonClass"}]},
-      {"id": "menus", "name": "Menus", "components": [{"type": "MainMenuu"}, {"type": "LevelSelection"}]}])");
-  }
-  const std::string& dir() const { return content_.dir(); }
-
- private:
-  enginetest::TempContent content_;
-};
 
 struct ArenaRun {
   int batches = 0;      // bands that came before the player fell
@@ -54,11 +20,9 @@ struct ArenaRun {
 
 // A run of the arena with `fileRecord` as the saved record when it starts.
 ArenaRun playSurvival(int fileRecord) {
-  const MenuStartedContent content;
+  const actorstest::MenuStartedContent content;
   Pilot p(0, missiontest::kPilotSeed, content.dir());
-  p.send({{"cmd", "load"}, {"scene", "Menus"}});
-  torvane::Session::of(p.engine()).gameMode = torvane::MainMenuu::GameMode::Survival;  // the Survival button
-  p.send({{"cmd", "load"}, {"scene", "GameplayScene"}});
+  EXPECT_TRUE(actorstest::enterSurvival(p.engine()));
   auto& data = *torvane::SingltonClass::Instance()->data;
   data.survivalRecordTime = fileRecord;
   torvane::SaveLoadManager::SaveData(data);
