@@ -11,7 +11,6 @@
 #include "mission/LeaderBoard.h"
 #include "mission/LevelAmmoSupply.h"
 #include "mission/LevelWeapons.h"
-#include "mission/LevelBriefing.h"
 #include "mission/ModelInventory.h"
 #include "mission/PlayerTriggerEvents.h"
 #include "mission/RewardBox.h"
@@ -34,7 +33,6 @@ void registerMissionTypes(engine::TypeRegistry& r) {
   r.add<LeaderBoard>();
   r.add<LevelAmmoSupply>();
   r.add<LevelWeapons>();
-  r.add<LevelBriefing>();
   r.add<ModelInventory>();
   r.add<PlayerTriggerEvents>();
   r.add<RewardBox>();

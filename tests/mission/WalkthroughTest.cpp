@@ -11,12 +11,22 @@ namespace {
 
 std::vector<std::string> objectives(Pilot& p, int level) { return p.mission().level[level - 1].objectives; }
 
+// Level 1 opens on its story and its shots: both skipped, as a player who has seen them would.
+void skipLevel1Opening(Pilot& p) {
+  p.frames(1);
+  p.click("Level1/StoryPanel/Page1/SkipButton");
+  p.frames(1);
+  p.click("Overlay/SkipCutsceneButton");
+  p.frames(1);
+}
+
 }  // namespace
 
 // ---- level 1: three marked soldiers, limited ammunition ----------------------------------------
 
 TEST(Level1Walkthrough, ShootingTheMarkedSoldiersWinsAndPaysTheScore) {
   Pilot p(1);
+  skipLevel1Opening(p);
   p.startMission();
   EXPECT_EQ(p.object("HUD/Counter/CounterText").getComponent<engine::Text>()->text, "24 / 24");
   p.key("LeftAlt");  // aim down the sights
@@ -43,6 +53,7 @@ TEST(Level1Walkthrough, ShootingTheMarkedSoldiersWinsAndPaysTheScore) {
 
 TEST(Level1Walkthrough, RunningOutOfAmmunitionLoses) {
   Pilot p(1);
+  skipLevel1Opening(p);
   p.startMission();
   p.aimAt(p.spot("Level1/Routes/GroundAhead"));
   const std::string pistol = "Player/CameraRig/Main Camera/Weapons/Pistol";
@@ -62,6 +73,7 @@ TEST(Level1Walkthrough, RunningOutOfAmmunitionLoses) {
 
 TEST(Level1Walkthrough, WalkingIntoTheirFireLoses) {
   Pilot p(1);
+  skipLevel1Opening(p);
   p.startMission();
   p.follow("Level1/Routes/IntoTheirFire");
   for (int i = 0; i < 60 && !p.dead(); ++i) p.seconds(0.5);
@@ -169,6 +181,7 @@ TEST(Level3Walkthrough, WalkingIntoTheCourtyardUnarmedLoses) {
 TEST(Walkthroughs, TheSameSeedPlaysTheSameRun) {
   auto play = [] {
     Pilot p(1, 5);
+    skipLevel1Opening(p);
     p.startMission();
     p.key("LeftAlt");
     p.shootDown("Level1/Marked2");
