@@ -58,11 +58,7 @@ inline Json menuStartedScene() {
 class MissionScene {
  public:
   explicit MissionScene(const Json& scene = fixtureScene(), std::uint64_t seed = 1) {
-    const fs::path real = TORVANE_CONTENT_DIR;
-    const fs::path mine = content_.dir();
-    fs::remove_all(mine / "templates");
-    for (const char* shared : {"templates", "styles", "audio", "animators", "animations", "fonts", "models", "textures"})
-      fs::create_directory_symlink(real / shared, mine / shared);
+    content_.borrowRealContent(TORVANE_CONTENT_DIR);
     content_.write("scenes/GameplayScene.json", scene.dump());
     content_.scene("GameOver", "[{\"id\": \"result\", \"name\": \"Result\"}]");
     content_.scene("MainMenu", "[{\"id\": \"menu\", \"name\": \"Menu\"}]");
@@ -115,12 +111,7 @@ class MissionScene {
   bool logged(const std::string& line, engine::LogLevel level = engine::LogLevel::Info) {
     return engine_->log().contains(line, level);
   }
-  std::string errors() const {
-    std::string out;
-    for (const auto& line : engine_->log().lines())
-      if (line.level == engine::LogLevel::Error) out += line.text + "\n";
-    return out;
-  }
+  std::string errors() const { return enginetest::errorsOf(*engine_); }
 
  private:
   enginetest::TempContent content_;

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -14,16 +13,10 @@
 
 namespace propstest {
 
-namespace fs = std::filesystem;
-
 class PropsScene {
  public:
   explicit PropsScene(std::uint64_t seed = 1) {
-    const fs::path real = TORVANE_CONTENT_DIR;
-    const fs::path mine = content_.dir();
-    fs::remove_all(mine / "templates");
-    for (const char* shared : {"templates", "styles", "audio", "animators", "animations", "fonts", "models", "textures"})
-      fs::create_directory_symlink(real / shared, mine / shared);
+    content_.borrowRealContent(TORVANE_CONTENT_DIR);
     content_.scene("Yard", R"([{"id": "ground", "name": "Ground", "scale": [20, 1, 20], "components": [
       {"type": "MeshCollider", "fields": {"mesh": "plane", "walkable": true}}]}])");
     engine_ = content_.engine(seed);
@@ -43,12 +36,7 @@ class PropsScene {
   }
   void frames(int n) { engine_->runFrames(n); }
   void seconds(double s) { frames(static_cast<int>(std::lround(s * 60))); }
-  std::string errors() const {
-    std::string out;
-    for (const auto& line : engine_->log().lines())
-      if (line.level == engine::LogLevel::Error) out += line.text + "\n";
-    return out;
-  }
+  std::string errors() const { return enginetest::errorsOf(*engine_); }
 
  private:
   enginetest::TempContent content_;
