@@ -746,7 +746,7 @@ def make_radar_mast():
 def make_radar_dish():
     """The dish that turns on top of the mast: a shallow bowl on a yoke with its feed horn."""
     bowl = ball("white", 1.0, (0, 0, 0), 4, 12, squash=(1.0, 1.0, 0.28))
-    bowl = bowl.transformed((0, 0.9, 0.15))
+    bowl = bowl.transformed((0, 0.95, 0.15), euler(x=-25))  # tipped back to look up over the horizon
     parts = [bowl, box("gunmetal", (0.16, 0.7, 0.16), (0, 0.35, 0)), box("gunmetal", (0.08, 0.08, 0.9), (0, 0.9, 0.55)),
              box("gunmetal", (0.14, 0.14, 0.14), (0, 0.9, 1.02)), prism("steel", 0.22, 0.15, 8, (0, 0.08, 0))]
     return still("RadarDish", parts)
@@ -766,13 +766,14 @@ def make_beacon_lamp():
 
 
 def make_gate():
-    """A 4 m barred steel gate leaf, 2.2 m high, hinged at its left end (the object's origin)."""
-    parts = [box("paint_olive", (4.0, 0.12, 0.08), (2.0, 2.1, 0)), box("paint_olive", (4.0, 0.12, 0.08), (2.0, 0.2, 0)),
-             box("paint_olive", (4.0, 0.1, 0.06), (2.0, 1.15, 0)), box("paint_olive", (0.12, 2.1, 0.1), (0.06, 1.15, 0)),
-             box("paint_olive", (0.12, 2.1, 0.1), (3.94, 1.15, 0))]
+    """A 4 m barred steel gate leaf, 2.2 m high, from its left end (the object's origin) to the right.
+    The generator's +X is the model's left (glTF), so the leaf is built along −X."""
+    parts = [box("paint_olive", (4.0, 0.12, 0.08), (-2.0, 2.1, 0)), box("paint_olive", (4.0, 0.12, 0.08), (-2.0, 0.2, 0)),
+             box("paint_olive", (4.0, 0.1, 0.06), (-2.0, 1.15, 0)), box("paint_olive", (0.12, 2.1, 0.1), (-0.06, 1.15, 0)),
+             box("paint_olive", (0.12, 2.1, 0.1), (-3.94, 1.15, 0))]
     for i in range(1, 12):
-        parts.append(box("gunmetal", (0.04, 1.9, 0.04), (i * 4.0 / 12, 1.15, 0)))
-    parts += [box("yellow", (0.6, 0.3, 0.02), (2.0, 1.45, 0.05)), box("steel", (0.08, 0.15, 0.14), (3.9, 1.0, 0))]
+        parts.append(box("gunmetal", (0.04, 1.9, 0.04), (-i * 4.0 / 12, 1.15, 0)))
+    parts += [box("yellow", (0.6, 0.3, 0.02), (-2.0, 1.45, -0.05)), box("steel", (0.08, 0.15, 0.14), (-3.9, 1.0, 0))]
     return still("Gate", parts)
 
 
@@ -816,10 +817,10 @@ def make_tent():
     tent = Part("olive")
     a, b_, c = (-w / 2, 0, -l / 2), (w / 2, 0, -l / 2), (0, h, -l / 2)
     d, e, f = (-w / 2, 0, l / 2), (w / 2, 0, l / 2), (0, h, l / 2)
-    tent.quad(a, c, f, d)
-    tent.quad(c, b_, e, f)
-    tent.triangle(a, b_, c)
-    tent.triangle(e, d, f)
+    tent.quad(a, d, f, c)
+    tent.quad(c, f, e, b_)
+    tent.triangle(a, c, b_)
+    tent.triangle(e, f, d)
     flap = box("olive_dark", (0.9, 1.4, 0.02), (0, 0.7, l / 2 + 0.01), taper=0.4)
     return still("Tent", [tent, flap, box("wood", (0.06, h + 0.1, 0.06), (0, h / 2, l / 2 + 0.05)),
                           box("wood", (0.06, h + 0.1, 0.06), (0, h / 2, -l / 2 - 0.05))])
