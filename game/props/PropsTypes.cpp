@@ -20,6 +20,7 @@
 #include "props/RunAnimation.h"
 #include "props/SimpleFPSController.h"
 #include "props/SkyboxRotation.h"
+#include "props/StartingWeapons.h"
 #include "props/TestCompression.h"
 #include "props/TestVertexColors.h"
 #include "props/WeaponInHand.h"
@@ -30,6 +31,7 @@ namespace torvane {
 void registerPropsTypes(engine::TypeRegistry& r) {
   r.add<WeaponPickup>();
   r.add<WeaponInHand>();
+  r.add<StartingWeapons>();
   r.add<Oscillation>();
   r.add<MoveForward>();
   r.add<MoveOnTimeScale>();

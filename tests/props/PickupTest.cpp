@@ -323,3 +323,20 @@ TEST_F(Pickups, APickupWhoseNumberMatchesNoWeaponIsAnErrorWhenUsed) {
   EXPECT_THROW(p.PickUpItem(), engine::NullReference);
   EXPECT_FALSE(gone(p));
 }
+
+// A scavenger's level: whatever the loadout, the player goes in with the knife and a pistol only.
+TEST(StartingWeapons, ThePlayerStartsWithExactlyTheLevelsKit) {
+  Json scene = fixtureScene();
+  objectIn(scene, "level1")["components"].push_back(
+      {{"type", "StartingWeapons"}, {"fields", {{"weaponNumbers", {1, 2}}, {"drawnWeapon", 2}, {"reserveAmmo", 36}}}});
+  MissionScene s(scene);
+  s.load();  // test mode: every shop weapon owned
+  s.frames(2);
+  auto& inventory = *s.object("Player").getComponentInChildren<PlayerWeapons>();
+  EXPECT_EQ(inventory.carriedSlots(), (std::vector<int>{kKnife, kPistol}));
+  EXPECT_EQ(inventory.currentWeapon, kPistol);
+  EXPECT_EQ(inventory.totalWeapons, 1);
+  EXPECT_EQ(inventory.weaponAt(kPistol)->ammo, 36);
+  EXPECT_TRUE(inventory.weaponAt(kPistol)->gameObject().activeSelf());
+  EXPECT_FALSE(inventory.weaponAt(kRifle)->gameObject().activeSelf());
+}
