@@ -218,7 +218,7 @@ TEST_F(Pickups, AWeaponThatDoesNotCountIsAddedToAFullInventory) {
 // The framework's use request, end to end: the player looks at the pickup within reach and uses it.
 TEST_F(Pickups, ThePlayerUsingAPickupTakesIt) {
   engine::Transform& eye = s.object("Player/CameraRig/Main Camera").transform();
-  WeaponPickup& p = lying("props/SmgPickup", eye.position() + eye.forward() * 1.5f - engine::Vec3(0, 0.1f, 0));
+  WeaponPickup& p = lying("props/SmgPickup", eye.position() + eye.forward() * 1.5f - engine::Vec3(0, 0.04f, 0));
   p.getComponent<engine::Rigidbody>()->isKinematic = true;  // held in front of the eyes
   const engine::Ref<WeaponPickup> ref(&p);
   s.frames(2);
