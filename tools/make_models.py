@@ -942,7 +942,7 @@ def main(filters):
     if not filters or any("terrain" in f for f in filters):
         folder = os.path.join(ROOT, "terrain")
         os.makedirs(folder, exist_ok=True)
-        for name, seed, flat in (("range", 5, 0.45), ("hills", 9, 0.3), ("valley", 13, 0.55)):
+        for name, seed, flat in (("range", 5, 0.45), ("hills", 9, 0.3), ("valley", 13, 0.55), ("outpost", 21, 0.5)):
             with open(os.path.join(folder, name + ".png"), "wb") as out:
                 out.write(height_png(seed, flat))
     if not filters or any("ground" in f for f in filters):
