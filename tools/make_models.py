@@ -37,7 +37,8 @@ PALETTE = {
     "white": (0.95, 0.95, 0.95), "fur_brown": (0.52, 0.36, 0.21), "fur_light": (0.82, 0.76, 0.64),
     "fur_grey": (0.56, 0.54, 0.50), "horn": (0.80, 0.74, 0.60), "orange": (0.90, 0.50, 0.16),
     "tyre": (0.10, 0.10, 0.11), "paint_sand": (0.74, 0.64, 0.44), "paint_olive": (0.40, 0.44, 0.26),
-    "rotor": (0.30, 0.30, 0.33, 0.55), "glow_beacon": (1.0, 0.22, 0.12),
+    "rotor": (0.30, 0.30, 0.33, 0.55),
+    "glow_beacon": (1.0, 0.22, 0.12),
 }
 
 # ---- people ------------------------------------------------------------------------------------
@@ -781,36 +782,6 @@ def make_gate_post():
     return still("GatePost", [box("concrete", (0.4, 2.6, 0.4), (0, 1.3, 0)), box("rock_dark", (0.46, 0.1, 0.46), (0, 2.62, 0))])
 
 
-def make_sandbags():
-    """A curved wall of sandbags, 3 m long and 0.9 m high."""
-    rnd = random.Random(17)
-    parts = []
-    for row in range(4):
-        count = 6 - (row % 2)
-        for i in range(count):
-            x = -1.25 + i * 0.5 + (0.25 if row % 2 else 0)
-            parts.append(box("khaki" if (i + row) % 3 else "paint_sand", (0.52, 0.22, 0.36), (x, 0.11 + row * 0.22, 0.0),
-                             rotation=euler(y=rnd.uniform(-6, 6)), taper=0.85))
-    return still("Sandbags", parts)
-
-
-def make_watchtower():
-    """A wooden watchtower: four legs, a railed platform at 3.5 m and a tin roof."""
-    parts = []
-    for x, z in ((1, 1), (-1, 1), (1, -1), (-1, -1)):
-        parts.append(box("wood", (0.18, 5.6, 0.18), (x * 1.1, 2.8, z * 1.1)))
-    parts += [box("wood_light", (2.6, 0.12, 2.6), (0, 3.5, 0)), box("roof", (3.0, 0.1, 3.0), (0, 5.65, 0), rotation=euler(x=6))]
-    for side in (1, -1):
-        parts += [box("wood", (2.4, 0.08, 0.08), (0, 4.4, side * 1.2)), box("wood", (0.08, 0.08, 2.4), (side * 1.2, 4.4, 0)),
-                  box("wood", (2.4, 0.5, 0.04), (0, 3.85, side * 1.22)), box("wood", (0.04, 0.5, 2.4), (side * 1.22, 3.85, 0))]
-        parts.append(box("wood", (0.1, 0.1, 3.0), (side * 1.1, 1.8, 0), rotation=euler(x=side * 40)))
-    for i in range(8):
-        parts.append(box("wood", (0.6, 0.05, 0.12), (0.0, 0.4 + i * 0.4, 1.5 + i * 0.0), rotation=euler(x=0)))
-    parts.append(box("wood", (0.06, 3.4, 0.1), (-0.3, 1.7, 1.5)))
-    parts.append(box("wood", (0.06, 3.4, 0.1), (0.3, 1.7, 1.5)))
-    return still("Watchtower", parts)
-
-
 def make_tent():
     """An army tent: a ridge tent 4 m long with a dark door flap."""
     w, l, h = 3.0, 4.0, 2.2
@@ -917,8 +888,6 @@ MODELS = {
     "props/beacon_lamp": make_beacon_lamp,
     "props/gate": make_gate,
     "props/gate_post": make_gate_post,
-    "props/sandbags": make_sandbags,
-    "buildings/watchtower": make_watchtower,
     "props/tent": make_tent,
     "weapons/pickup_pistol": lying(make_pistol),
     "weapons/pickup_assault_rifle": lying(make_rifle),
