@@ -77,6 +77,12 @@ const FieldInfo* RecordInfo::find(std::string_view field) const {
   return nullptr;
 }
 
+const FieldInfo* RecordInfo::findByMember(std::string_view member) const {
+  for (const FieldInfo& f : fields)
+    if (f.member == member) return &f;
+  return nullptr;
+}
+
 std::string_view argKindName(ArgKind kind) {
   switch (kind) {
     case ArgKind::None: return "none";
@@ -493,6 +499,7 @@ class ArrayCodec : public FieldCodec {
  public:
   ArrayCodec(const FieldCodec& element, const detail::ArrayAccess& a) : element_(element), a_(a) {}
   std::string kind() const override { return "array of " + element_.kind(); }
+  const FieldCodec* element() const override { return &element_; }
   void read(const Json& v, void* f, ReadContext& ctx) const override {
     if (!v.is_array()) throwExpected(kind(), v);
     std::shared_ptr<void> fresh = a_.fresh(v.size());

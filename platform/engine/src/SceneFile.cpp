@@ -230,6 +230,8 @@ class Parser {
     if (entry.contains("overrides")) where.fail("\"overrides\" belongs to a template copy");
     ObjectDesc o;
     o.id = id;
+    o.file = file_;
+    o.localId = id;
     o.name = "GameObject";
     o.parent = parent;
     applyPlacement(o, entry, where);

@@ -38,6 +38,8 @@ struct ComponentDesc {
 
 struct ObjectDesc {
   std::string id;     // unique in its file; objects of a template copy get "copy/inner"
+  std::string file;     // the file that describes the object's components (a copy's: its template's)
+  std::string localId;  // its id in that file
   std::vector<std::string> aliases;  // other ids of the same object (a copy's root, as its template names it)
   std::string scope;  // prefix under which this object's references are looked up ("copy/")
   std::string name;

@@ -48,6 +48,8 @@ class FieldCodec {
   virtual Json write(const void* field, WriteContext& ctx) const = 0;
   // The fields of a value record; none for other kinds.
   virtual const RecordInfo* record() const { return nullptr; }
+  // The codec of an array's elements; none for other kinds.
+  virtual const FieldCodec* element() const { return nullptr; }
 };
 
 std::string jsonTypeName(const Json& v);
