@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/ContentChecks.h"
+#include "engine/ContentCheck.h"
 #include "engine/Engine.h"
 #include "engine/world/BoxCollider.h"
 #include "engine/world/Collider.h"
@@ -181,6 +183,8 @@ void WeaponPickup::reflect(engine::TypeBuilder<WeaponPickup>& t) {
       .field("fullSound", &WeaponPickup::fullSound)
       .field("weaponPickupReticle", &WeaponPickup::weaponPickupReticle)
       .field("weaponPickupImage", &WeaponPickup::weaponPickupImage);
+  // A number the player's inventory does not hold would leave the pickup with nothing to hand over.
+  t.check(&WeaponPickup::weaponNumber, checks::weaponNumber);
   t.op("PickUpItem", &WeaponPickup::PickUpItem)
       .op("RemovePickup", &WeaponPickup::RemovePickup)
       .op("DestroyWeapon", &WeaponPickup::startDestroyWeapon)
