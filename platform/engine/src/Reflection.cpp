@@ -310,7 +310,10 @@ const FieldCodec& Codec<std::shared_ptr<const Template>>::get() {
         if (!v.is_string()) throwExpected("a template name", v);
         out = ctx.resolveTemplate(v.get<std::string>());
       },
-      [](const std::shared_ptr<const Template>& in, WriteContext&) { return in ? Json(in->name()) : Json(nullptr); });
+      [](const std::shared_ptr<const Template>& in, WriteContext&) {
+        if (!in) return Json(nullptr);
+        return Json(in->libraryName.empty() ? in->name() : in->libraryName);
+      });
 }
 
 // ---- event lists --------------------------------------------------------------------------

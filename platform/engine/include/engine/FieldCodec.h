@@ -39,6 +39,10 @@ class PathWriter : public WriteContext {
   const Engine& engine_;
 };
 
+// Sets a field of a live component from JSON as PathWriter writes it (references as unique paths),
+// as the inspector edits it. Throws FieldError when the value does not fit the field.
+void setLiveField(Engine& engine, Component& component, const FieldInfo& field, const Json& value);
+
 // Reads and writes one type of field value as JSON.
 class FieldCodec {
  public:
