@@ -351,11 +351,13 @@ def _inverse_rigid(t, q):
 
 
 def png(width, height, pixel):
-    """PNG bytes of an RGB image; `pixel(x, y)` gives (r, g, b) in 0..255."""
-    rows = b"".join(b"\x00" + bytes(c for x in range(width) for c in pixel(x, y)) for y in range(height))
+    """PNG bytes of an RGB image; `pixel(x, y)` gives (r, g, b) in 0..255, or (r, g, b, a) for one with alpha."""
+    pixels = [[pixel(x, y) for x in range(width)] for y in range(height)]  # each asked once, in row order
+    colour_type = 6 if len(pixels[0][0]) == 4 else 2
+    rows = b"".join(b"\x00" + bytes(c for p in row for c in p) for row in pixels)
 
     def chunk(kind, payload):
         return struct.pack(">I", len(payload)) + kind + payload + struct.pack(">I", zlib.crc32(kind + payload) & 0xFFFFFFFF)
 
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0)) +
             chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))

@@ -137,8 +137,7 @@ TEST(CampaignLevelList, ARefusedSceneListsNoLevelsAndSaysWhy) {
   EXPECT_NE(why.find("no template named 'levels/Missing' under " + content.dir() + "/levels"), std::string::npos) << why;
 }
 
-// Levels 1 to 3 first; the levels of the later work follow in ascending order, each with a title.
-TEST(ShippedLevels, TheCampaignListsLevelsOneToThreeWithTheirTitles) {
+TEST(ShippedLevels, TheCampaignListsItsLevelsInOrderFromOneWithTheirTitles) {
   engine::EngineOptions options;
   options.contentDir = TORVANE_CONTENT_DIR;
   options.dataDir = ::testing::TempDir() + "/torvane-shipped-levels";
