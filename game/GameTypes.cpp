@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "adsdk/AdSdkTypes.h"
 #include "engine/EngineTypes.h"
 #include "engine/Reflection.h"
 #include "shooter/ShooterTypes.h"
@@ -29,6 +30,7 @@ void registerAllTypes() {
     shooter::registerShooterTypes(registry);
     touch::registerTouchTypes(registry);
     tween::registerTweenTypes(registry);
+    adsdk::registerAdSdkTypes(registry);
     registerGameTypes(registry);
   });
 }

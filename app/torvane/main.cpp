@@ -10,6 +10,7 @@
 #include "ContentCheck.h"
 #include "GameTypes.h"
 #include "Options.h"
+#include "adsdk/AdSdk.h"
 #include "core/Session.h"
 #include "demo/DemoTypes.h"
 #include "engine/Driver.h"
@@ -120,6 +121,11 @@ int main(int argc, char** argv) {
   }
   engine.application().setPlatform(headless ? engine::RuntimePlatform::LinuxHeadless : engine::RuntimePlatform::LinuxPlayer);
   engine.application().setLaunchURLs(!headless);
+  if (options.offline) engine.application().setInternetReachability(engine::NetworkReachability::NotReachable);
+  if (!options.adNetwork.empty()) adsdk::AdSdk::of(engine).setNetwork(*adsdk::networkModeFromName(options.adNetwork));
+  // On the desktop the ad network answers in real time; a headless run and a screenshot run keep
+  // the SDK on the engine's clock, the same for the same seed.
+  if (!headless && !options.screenshot) adsdk::AdSdk::of(engine).useRealTime(true);
   // Until the menus choose levels, --level picks the gameplay scene's test level.
   if (options.level) torvane::Session::of(engine).commandLineLevel = *options.level;
   if (!engine.loadSceneNow(startupScene(options, engine))) return 1;

@@ -1,8 +1,10 @@
 #include "menus/MainMenuu.h"
 
+#include "core/SaveLoadManager.h"
 #include "core/Session.h"
 #include "core/SingltonClass.h"
 #include "engine/Engine.h"
+#include "engine/ui/Text.h"
 
 namespace torvane {
 
@@ -46,9 +48,17 @@ void MainMenuu::SetMainMenuInstance() {
   session.gameMode = GameMode::Campaign;
 }
 
+void MainMenuu::RewardedMoney() {
+  GameData& data = *SingltonClass::Instance()->data;
+  data.balance += 250;
+  SaveLoadManager::SaveData(data);
+  balance->setText(std::to_string(data.balance));
+}
+
 void MainMenuu::reflect(engine::TypeBuilder<MainMenuu>& t) {
-  t.field("weaponSelection", &MainMenuu::weaponSelection);
+  t.field("weaponSelection", &MainMenuu::weaponSelection).field("balance", &MainMenuu::balance);
   t.op("SetMainMenuInstance", &MainMenuu::SetMainMenuInstance);
+  t.op("RewardedMoney", &MainMenuu::RewardedMoney);
 }
 
 TORVANE_DEFINE_TYPE(MainMenuu)

@@ -8,6 +8,10 @@
 #include "engine/Component.h"
 #include "menus/VehicleSelection.h"
 
+namespace engine {
+class Text;
+}
+
 namespace torvane {
 
 class MainMenuu : public engine::Behaviour {
@@ -42,9 +46,12 @@ class MainMenuu : public engine::Behaviour {
 
   // The record the run takes over when this controller becomes Instance (editor-set).
   WeaponSelection weaponSelection;
+  engine::Ref<engine::Text> balance;  // shows the money
 
   void awake() override;
   void SetMainMenuInstance();
+  // The reward of a watched video (from the ad controller): 250 money, saved at once.
+  void RewardedMoney();
   static void reflect(engine::TypeBuilder<MainMenuu>& t);
 };
 

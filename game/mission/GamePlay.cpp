@@ -11,6 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -337,6 +338,7 @@ void GamePlay::StartLevel() { showTouchControls(); }
 
 void GamePlay::update() {
   if (player) updateAutoFire();
+  holdInteractWithKey();
   const engine::Input& input = engine().input();
   if (input.getKeyDown(engine::Key::K)) OnLevelComplete();
   // Held, the back button pauses again on every frame.
@@ -464,6 +466,18 @@ void GamePlay::HideStartInstructionPanel() {
   show(UIContainer.startLevelInstructionPanel, false);
   StartLevel();
   PlayUIButtonSound();
+  startMissionClock();
+}
+
+// A level with a time limit (its table entry's totalTime) counts it down on its own clock from the
+// moment the player presses START, not while the briefing still waits.
+void GamePlay::startMissionClock() {
+  Levels* entry = currentLevelEntry();
+  if (!isCampaign() || !entry || entry->totalTime <= 0 || !entry->LevelsObject) return;
+  if (auto* clock = entry->LevelsObject->getComponentInChildren<TimerScript>(true))
+    clock->RunTimer(entry->totalTime);
+  else
+    engine().log().error("GamePlay: level " + std::to_string(CurrentLevelPlaying) + " has a time limit but no clock");
 }
 
 void GamePlay::PlayUIButtonSound() {
@@ -486,6 +500,7 @@ void GamePlay::onEnable() {
   hooks.bulletCameraEnded.connect(*this, [this](shooter::BulletCamera&) { view_.leave(ViewMode::BulletCamera); });
   hooks.characterDied.connect(*this, [this](GameObject& character, bool headHit) { TargetKilled(character, headHit ? 1 : 0); });
   hooks.playerDied.connect(*this, [this](shooter::FPSPlayer&) {
+    callOffPendingWin();
     HideControlAndCanvas();
     invoke(&GamePlay::PlayerDeath, kDeathDelay);
   });
@@ -533,6 +548,8 @@ void GamePlay::ObjectiveAcheived(std::string objective) {
   const bool allDone = std::all_of(objectives.begin(), objectives.end(), [](const std::string& o) { return o == kDone; });
   if (!allDone) return;
   if (entry->targetScore > 0 && totalScore < entry->targetScore) return;
+  const auto* body = player ? player->getComponent<shooter::FPSPlayer>() : nullptr;
+  if (body && body->dead) return;  // a dead player wins nothing, even with the last objective done
   if (leveldone) return;  // the completion is scheduled once per mission
   leveldone = true;
   invoke(&GamePlay::OnLevelComplete, kCompletionDelay);
@@ -667,13 +684,13 @@ void GamePlay::Gameover() {
   if (leveldone) return;
   GameOver::levelfail() = true;
   engine().log().info("failed");
-  engine().loadScene(kResultScene);
+  openResultScene();
   GameStopped();
 }
 
 void GamePlay::PlayerDeath() {
   GameOver::levelfail() = true;
-  if (!GameStopped()) engine().loadScene(kResultScene);
+  if (!GameStopped()) openResultScene();
 }
 
 void GamePlay::CivilianKilled(std::string msg) {
@@ -685,12 +702,43 @@ void GamePlay::HideEndInstructionPanel() {
   GameOver::leveldone() = true;
   show(UIContainer.endLevelInstructionPanel, false);
   PlayUIButtonSound();
-  engine().loadScene(kResultScene);
+  openResultScene();
 }
 
-void GamePlay::Success() { engine().loadScene(kResultScene); }
+void GamePlay::Success() { openResultScene(); }
 
-void GamePlay::EndLevel() { engine().loadScene(kResultScene); }
+void GamePlay::EndLevel() { openResultScene(); }
+
+// The player died in the second between the last objective and the completion (caught in the
+// blast the objective was waiting for): the death stands and the win is called off.
+void GamePlay::callOffPendingWin() {
+  if (!leveldone || !isInvoking(&GamePlay::OnLevelComplete)) return;
+  cancelInvoke(&GamePlay::OnLevelComplete);
+  leveldone = false;
+}
+
+// The Use key (E; a gamepad button through the key map) works the interact button as a finger
+// does: held down while the button is offered it presses the button's hold events, let go it
+// releases them, so a key hold and a HOLD-button hold run the same plant or defuse.
+void GamePlay::holdInteractWithKey() {
+  GameObject* button = UIContainer.interactBtn.get();
+  auto* hold = button ? button->getComponent<engine::EventTrigger>() : nullptr;
+  if (!hold) return;
+  const engine::Input& input = engine().input();
+  if (!interactKeyHeld_ && input.getButtonDown("Use") && button->activeInHierarchy() && engine().timeScale() > 0) {
+    interactKeyHeld_ = true;
+    hold->pointerDown.invoke();
+  } else if (interactKeyHeld_ && !input.getButton("Use")) {
+    interactKeyHeld_ = false;
+    hold->pointerUp.invoke();
+  }
+}
+
+// The result screen shows and counts the level's score: the mission's score goes with the flags.
+void GamePlay::openResultScene() {
+  GameOver::Levelscore() = totalScore;
+  engine().loadScene(kResultScene);
+}
 
 // ---- pause and leaving ------------------------------------------------------------------------
 

@@ -6,6 +6,8 @@
 #include "mission/BombTimer.h"
 #include "mission/CampaignLevel.h"
 #include "mission/CameraShake.h"
+#include "mission/CombatFeedback.h"
+#include "mission/DialogKeys.h"
 #include "mission/ExtractionPoint.h"
 #include "mission/ItemUnlockNotification.h"
 #include "mission/LeaderBoard.h"
@@ -27,6 +29,8 @@ void registerMissionTypes(engine::TypeRegistry& r) {
   r.add<BombTimer>();
   r.add<CampaignLevel>();
   r.add<CameraShake>();
+  r.add<CombatFeedback>();
+  r.add<DialogKeys>();
   r.add<ExtractionPoint>();
   r.add<ItemUnlockNotification>();
   r.add<LeaderBoard>();
