@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "actors/ArcherTargetParent.h"
+#include "actors/LevelWind.h"
 #include "ads/GoogleAdMobController.h"
 #include "core/SaveLoadManager.h"
 #include "core/Session.h"
@@ -63,9 +65,6 @@ constexpr int kVictoryStates = 5;
 constexpr int kBigRewardAmount = 9;  // rewards this large ring the controller's clip
 constexpr const char* kDone = "Done";
 constexpr const char* kResultScene = "GameOver";
-
-// Points of one shooting-range target; the range counter shows the score in targets.
-constexpr int kRangeTargetPoints = 5;
 
 // Framework weapon slot of each shop weapon (shop weapon i → kShopWeaponSlots[i]).
 constexpr int kShopWeaponSlots[] = {2, 3, 4, 5, 6, 8};
@@ -268,6 +267,7 @@ void GamePlay::placePlayerAt(const engine::Transform& point) {
 void GamePlay::start() {
   SetPlayerWeapons();
   SetPlayerSetting();
+  GiveLevelWind(*this);
   hideTouchControls();
   leveldone = false;
   if (SoundManager::Instance) {
@@ -580,8 +580,9 @@ void GamePlay::writeScoreCounters() {
   Levels* entry = currentLevelEntry();
   if (!entry) return;
   firstText(UIContainer.targetScoreText).setText(outOf(totalScore, entry->targetScore));
-  firstText(UIContainer.targetBottlesText)
-      .setText(outOf(totalScore / kRangeTargetPoints, entry->targetScore / kRangeTargetPoints));
+  // The range counter shows the score in targets.
+  const int perTarget = ArcherTargetParent::scoreEffect;
+  firstText(UIContainer.targetBottlesText).setText(outOf(totalScore / perTarget, entry->targetScore / perTarget));
 }
 
 void GamePlay::GiveScorePopUp(int rewardID, int rewardAmount, bool loseScore) {

@@ -13,6 +13,7 @@
 #include "mission/ItemUnlockNotification.h"
 #include "mission/LeaderBoard.h"
 #include "mission/LevelAmmoSupply.h"
+#include "mission/LevelWeapons.h"
 #include "mission/ModelInventory.h"
 #include "mission/PlayerTriggerEvents.h"
 #include "mission/RewardBox.h"
@@ -37,6 +38,7 @@ void registerMissionTypes(engine::TypeRegistry& r) {
   r.add<ItemUnlockNotification>();
   r.add<LeaderBoard>();
   r.add<LevelAmmoSupply>();
+  r.add<LevelWeapons>();
   r.add<ModelInventory>();
   r.add<PlayerTriggerEvents>();
   r.add<RewardBox>();
