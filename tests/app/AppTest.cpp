@@ -87,8 +87,10 @@ TEST(App, TheWindowTakesTheSizeAskedFor) {
   for (auto [width, height] : {std::pair{800, 600}, std::pair{1920, 1080}}) {
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     const std::string shot = data.dir() + "/" + size + ".png";
+    // Under the leak checker: SDL's D-Bus buffer is the one allocation left at exit that is not ours.
     const Result r = run("--scene Sandbox --frames 2 --window " + size + " --screenshot '" + shot + "' --data-dir '" +
-                         data.dir() + "'");
+                             data.dir() + "'",
+                         "", "LSAN_OPTIONS=suppressions=" TORVANE_SOURCE_DIR "/tests/render/lsan.supp:print_suppressions=0");
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(pngSize(shot), std::pair(width, height)) << size;
   }
