@@ -4,6 +4,8 @@
 
 #include "engine/EngineTypes.h"
 #include "engine/Reflection.h"
+#include "linktext/LinkTextTypes.h"
+#include "rating/RatingTypes.h"
 #include "shooter/ShooterTypes.h"
 #include "touch/TouchTypes.h"
 #include "tween/TweenTypes.h"
@@ -29,6 +31,8 @@ void registerAllTypes() {
     shooter::registerShooterTypes(registry);
     touch::registerTouchTypes(registry);
     tween::registerTweenTypes(registry);
+    rating::registerRatingTypes(registry);
+    linktext::registerLinkTextTypes(registry);
     registerGameTypes(registry);
   });
 }

@@ -24,7 +24,7 @@ bool parseNumber(std::string_view text, T& out) {
 }  // namespace
 
 const char* usageText() {
-  return "usage: torvane [--headless] [--scene NAME] [--level N] [--seed N] [--frames N | --seconds S]\n"
+  return "usage: torvane [--headless] [--scene NAME] [--level N] [--dev] [--seed N] [--frames N | --seconds S]\n"
          "               [--data-dir DIR] [--content-dir DIR] [--screenshot FILE] [--drive] [--check-content]\n";
 }
 
@@ -38,6 +38,7 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& out) {
     if (arg == "--headless") out.headless = true;
     else if (arg == "--drive") out.drive = true;
     else if (arg == "--check-content") out.checkContent = true;
+    else if (arg == "--dev") out.dev = true;
     else if (arg == "--help" || arg == "-h") out.help = true;
     else if (arg == "--scene" || arg == "--data-dir" || arg == "--content-dir" || arg == "--screenshot") {
       auto v = value();

@@ -11,6 +11,7 @@ struct Options {
   bool drive = false;
   bool checkContent = false;
   bool help = false;
+  bool dev = false;  // the developer's keys work
   std::string scene;  // empty: the start-up scene
   std::string dataDir;
   std::string contentDir;

@@ -168,12 +168,22 @@ void GamePlay::hideTouchControls() { view_.set({.touchControls = false}); }
 
 void GamePlay::awake() {
   instance.reset(this);
-  if (const int asked = Session::of(engine()).commandLineLevel; asked > 0) debuglevel = asked;
-  if (testing) setUpTestMode();
+  if (startsInTestMode()) setUpTestMode();
   if (setsUpLevels(engine().application().platform())) setUpLevelOrArena();
   OnDestroyNPCEvent.addListener([] {
     if (instance) instance->OnDestroyTarget();
   });
+}
+
+// `torvane --level N` starts the scene in its test set-up on level N, and so does a start without
+// the menus (no level chosen in this run); otherwise the scene's own flag decides.
+bool GamePlay::startsInTestMode() {
+  if (const int asked = Session::of(engine()).commandLineLevel; asked > 0) {
+    testing = true;
+    debuglevel = asked;
+  }
+  if (!LevelSelection::hasInstance()) testing = true;
+  return testing;
 }
 
 // The gameplay scene started on its own: stand-ins for the menus it would have come through.
@@ -278,7 +288,7 @@ void GamePlay::StartLevel() { showTouchControls(); }
 void GamePlay::update() {
   if (player) updateAutoFire();
   const engine::Input& input = engine().input();
-  if (input.getKeyDown(engine::Key::K)) OnLevelComplete();
+  if (input.getKeyDown(engine::Key::K) && developerKeysOn(engine())) OnLevelComplete();
   // Held, the back button pauses again on every frame.
   if (input.getKey(engine::Key::Escape)) PauseButtonClick();
   engine().application().cursorLocked = wantsCapturedMouse();

@@ -214,6 +214,7 @@ class GamePlay : public engine::Behaviour {
   static void reflect(engine::TypeBuilder<GamePlay>& t);
 
  private:
+  bool startsInTestMode();
   void setUpTestMode();
   void setUpLevelOrArena();
   void placePlayerAt(const engine::Transform& point);
