@@ -360,8 +360,26 @@ def make_goat():
 
 # ---- first-person weapons ----------------------------------------------------------------------
 
+# False while a weapon is built to be shown on its own (the shop's display models).
+WITH_HANDS = True
+
+
+def without_hands(make):
+    """The same weapon with no first-person hands holding it: how the shop shows it on its turntable."""
+    def build():
+        global WITH_HANDS
+        WITH_HANDS = False
+        try:
+            return make()
+        finally:
+            WITH_HANDS = True
+    return build
+
+
 def hands(node, right_grip, left_grip=None, left_turn=0):
     """Hands in fingerless gloves and rolled sleeves holding the weapon, so they kick and reload with it."""
+    if not WITH_HANDS:
+        return
     def hand(at, turn):
         node.parts.append(box("skin_light", (0.055, 0.07, 0.085), at, rotation=euler(z=turn)))
         node.parts.append(box("tactical", (0.06, 0.035, 0.06), add(at, (0, 0.02, -0.015)), rotation=euler(z=turn)))
@@ -773,6 +791,12 @@ MODELS = {
     "weapons/bow": make_bow,
     "weapons/submachine_gun": make_smg,
     "weapons/grenade": make_grenade,
+    "weapons/shop/pistol": without_hands(make_pistol),
+    "weapons/shop/assault_rifle": without_hands(make_rifle),
+    "weapons/shop/shotgun": without_hands(make_shotgun),
+    "weapons/shop/sniper_rifle": without_hands(make_sniper),
+    "weapons/shop/bow": without_hands(make_bow),
+    "weapons/shop/grenade": without_hands(make_grenade),
     "vehicles/jeep": make_jeep,
     "vehicles/drone": make_drone,
     "props/crate": make_crate,
