@@ -67,6 +67,7 @@ set(JSON_HEADERS
   "platform/engine/include/engine/FieldCodec.h"
   "platform/engine/include/engine/Driver.h"
   "platform/engine/include/engine/StyleLibrary.h"
+  "platform/engine/include/engine/SceneOutline.h"
   "game/core/GameDataJson.h"
 )
 set(JSON_INCLUDE "^(nlohmann/|engine/Json\\.h$|engine/JsonFwd\\.h$|engine/FieldCodec\\.h$)")

@@ -8,8 +8,8 @@
 #include "engine/EventList.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "menus/CampaignLevels.h"
 #include "menus/MenuSupport.h"
+#include "mission/CampaignLevel.h"
 #include "mission/SceneChain.h"
 
 namespace torvane {
@@ -44,7 +44,9 @@ void LevelSelection::awake() {
 }
 
 void LevelSelection::makeLevelButtons() {
-  totalLevels = campaignLevelCount(engine());
+  // The mission controller's table runs to the highest level number its level files give.
+  const std::vector<CampaignLevelInfo> campaign = campaignLevels(engine());
+  totalLevels = campaign.empty() ? 0 : campaign.back().number;
   levels.clear();
   for (int n = 1; n <= totalLevels; ++n) {
     engine::GameObject* copy = engine().instantiate(*levelButton, levelList.get());

@@ -15,10 +15,12 @@
 #include "engine/ui/Toggle.h"
 #include "menus/LevelSelection.h"
 #include "menus/MainMenuu.h"
+#include "mission/CampaignLevel.h"
 #include "mission/GameOver.h"
 #include "mission/LeaderBoard.h"
 #include "mission/ModelInventory.h"
 #include "mission/SceneChain.h"
+#include "mission/SurvivalArena.h"
 #include "mission/TimerScript.h"
 #include "mission/UseButton.h"
 #include "shooter/BulletCamera.h"
@@ -168,6 +170,7 @@ void GamePlay::hideTouchControls() { view_.set({.touchControls = false}); }
 
 void GamePlay::awake() {
   instance.reset(this);
+  takeLevelFiles();
   if (startsInTestMode()) setUpTestMode();
   if (setsUpLevels(engine().application().platform())) setUpLevelOrArena();
   OnDestroyNPCEvent.addListener([] {
@@ -184,6 +187,49 @@ bool GamePlay::startsInTestMode() {
   }
   if (!LevelSelection::hasInstance()) testing = true;
   return testing;
+}
+
+// ---- level files ------------------------------------------------------------------------------
+
+namespace {
+constexpr int kMostLevels = 999;  // a level number past this is a typing error, not a level
+}
+
+// The scene lists its levels as copies of their level files: the level table, the start points and
+// the briefings come from them, entry n − 1 from level n (a number with no file leaves its entry
+// empty). A scene without level files keeps the table it sets itself. The survival arena's file
+// gives the survival group its start point, manager, props and description.
+void GamePlay::takeLevelFiles() {
+  std::vector<CampaignLevel*> files = engine().findObjectsOfType<CampaignLevel>(true);
+  std::erase_if(files, [this](const CampaignLevel* file) {
+    if (file->number >= 1 && file->number <= kMostLevels) return false;
+    engine().log().error("GamePlay: the level file of '" + file->gameObject().name() + "' has level number " +
+                         std::to_string(file->number));
+    return true;
+  });
+  if (!files.empty()) {
+    std::size_t count = 0;
+    for (const CampaignLevel* file : files) count = std::max(count, static_cast<std::size_t>(file->number));
+    level.assign(count, Levels{});
+    PlayerPositions.assign(count, {});
+    briefings_.assign(count, {});
+    for (const CampaignLevel* file : files) {
+      const auto at = static_cast<std::size_t>(file->number - 1);
+      level[at] = file->tableEntry();
+      PlayerPositions[at] = file->startPoint;
+      briefings_[at] = file->briefing;
+    }
+  }
+  if (const SurvivalArena* arena = engine().findObjectOfType<SurvivalArena>(true)) {
+    survivalMode.playerPosition = arena->playerPosition;
+    survivalMode.survivalManager = arena->survivalManager;
+    survivalMode.props.reset(&arena->gameObject());
+    survivalMode.description = arena->description;
+  }
+}
+
+std::string GamePlay::briefingOf(int n) const {
+  return n >= 1 && n <= static_cast<int>(briefings_.size()) ? briefings_[static_cast<std::size_t>(n - 1)] : std::string();
 }
 
 // The gameplay scene started on its own: stand-ins for the menus it would have come through.
@@ -205,7 +251,8 @@ void GamePlay::setUpLevelOrArena() {
   }
   const int n = LevelSelection::instance().CurrentLevel;
   Levels* entry = currentLevelEntry();
-  if (!entry || n > static_cast<int>(PlayerPositions.size())) {
+  if (!entry || !entry->LevelsObject || n > static_cast<int>(PlayerPositions.size()) ||
+      !PlayerPositions[static_cast<std::size_t>(n - 1)]) {
     engine().log().error("GamePlay: level " + std::to_string(n) + " is not in the level table");
     return;
   }

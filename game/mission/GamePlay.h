@@ -206,6 +206,8 @@ class GamePlay : public engine::Behaviour {
   ViewModes& viewModes() { return view_; }
   // The table entry of the level being played, or none when the chosen level has no entry.
   Levels* currentLevelEntry();
+  // The briefing of campaign level `n` from its level file; empty when it has none.
+  std::string briefingOf(int n) const;
 
   void awake() override;
   void onEnable() override;
@@ -214,6 +216,7 @@ class GamePlay : public engine::Behaviour {
   static void reflect(engine::TypeBuilder<GamePlay>& t);
 
  private:
+  void takeLevelFiles();
   bool startsInTestMode();
   void setUpTestMode();
   void setUpLevelOrArena();
@@ -231,6 +234,7 @@ class GamePlay : public engine::Behaviour {
   void hudActionCommentOp(std::string cmt) { HUDActionComment(std::move(cmt), 0); }
   bool isBombInteraction() const;
 
+  std::vector<std::string> briefings_;  // entry n − 1: level n's, from the level files
   float alarmRememberedVolume_ = 1;  // the source's volume before the low-health alarm
   ViewModes view_{*this};
 };

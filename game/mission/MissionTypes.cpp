@@ -4,15 +4,18 @@
 #include "mission/GamePlay.h"
 #include "mission/GameOver.h"
 #include "mission/BombTimer.h"
+#include "mission/CampaignLevel.h"
 #include "mission/CameraShake.h"
 #include "mission/ExtractionPoint.h"
 #include "mission/ItemUnlockNotification.h"
 #include "mission/LeaderBoard.h"
 #include "mission/LevelAmmoSupply.h"
+#include "mission/LevelBriefing.h"
 #include "mission/ModelInventory.h"
 #include "mission/PlayerTriggerEvents.h"
 #include "mission/RewardBox.h"
 #include "mission/RewardPopUp.h"
+#include "mission/SurvivalArena.h"
 #include "mission/TimerScript.h"
 #include "mission/TriggerEvent.h"
 #include "mission/UseButton.h"
@@ -23,15 +26,18 @@ void registerMissionTypes(engine::TypeRegistry& r) {
   r.add<GamePlay>();
   r.add<GameOver>();
   r.add<BombTimer>();
+  r.add<CampaignLevel>();
   r.add<CameraShake>();
   r.add<ExtractionPoint>();
   r.add<ItemUnlockNotification>();
   r.add<LeaderBoard>();
   r.add<LevelAmmoSupply>();
+  r.add<LevelBriefing>();
   r.add<ModelInventory>();
   r.add<PlayerTriggerEvents>();
   r.add<RewardBox>();
   r.add<RewardPopUp>();
+  r.add<SurvivalArena>();
   r.add<TimerScript>();
   r.add<TriggerEvent>();
   r.add<UseButton>();

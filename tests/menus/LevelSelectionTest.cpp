@@ -7,7 +7,7 @@
 
 #include "MenuRun.h"
 #include "engine/ui/Button.h"
-#include "menus/CampaignLevels.h"
+#include "mission/CampaignLevel.h"
 #include "menus/LevelSelection.h"
 #include "menus/MainMenuu.h"
 
@@ -18,23 +18,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The game's content with a level table of `levels` entries: the gameplay scene's file holds only
-// its mission controller's table (the level selection reads no more of it).
+// The game's content with `levels` campaign levels: the gameplay scene's file holds only the copies
+// of their level files (the level selection reads no more of it).
 class TableContent {
  public:
   explicit TableContent(int levels) {
     char pattern[] = "/tmp/torvane-levels-XXXXXX";
     dir_ = mkdtemp(pattern);
     for (const auto& entry : fs::directory_iterator(TORVANE_CONTENT_DIR))
-      if (entry.path().filename() != "scenes") fs::create_directory_symlink(entry.path(), fs::path(dir_) / entry.path().filename());
+      if (entry.path().filename() != "scenes" && entry.path().filename() != "levels") fs::create_directory_symlink(entry.path(), fs::path(dir_) / entry.path().filename());
     fs::create_directory(fs::path(dir_) / "scenes");
     for (const char* scene : {"LevelSelection", "Mainmenu"})
       fs::create_symlink(fs::path(TORVANE_CONTENT_DIR) / "scenes" / (std::string(scene) + ".json"),
                          fs::path(dir_) / "scenes" / (std::string(scene) + ".json"));
-    std::string table;
-    for (int i = 0; i < levels; ++i) table += std::string(i ? ", " : "") + "{\"targetScore\": 0}";
-    std::ofstream(fs::path(dir_) / "scenes" / "GameplayScene.json")
-        << R"({"objects": [{"id": "m", "name": "Mission", "components": [{"type": "GamePlay", "fields": {"level": [)" << table << "]}}]}]}";
+    fs::create_directory(fs::path(dir_) / "levels");
+    std::string copies;
+    for (int n = 1; n <= levels; ++n) {
+      const std::string name = "Level" + std::to_string(n);
+      std::ofstream(fs::path(dir_) / "levels" / (name + ".json"))
+          << R"({"objects": [{"id": "level", "name": ")" << name << R"(", "components": [{"type": "CampaignLevel", "fields": {"number": )"
+          << n << "}}]}]}";
+      copies += std::string(n > 1 ? ", " : "") + R"({"id": "l)" + std::to_string(n) + R"(", "template": "levels/)" + name + "\"}";
+    }
+    std::ofstream(fs::path(dir_) / "scenes" / "GameplayScene.json") << R"({"objects": [)" << copies << "]}";
   }
   ~TableContent() { fs::remove_all(dir_); }
   const std::string& dir() const { return dir_; }
@@ -115,7 +121,7 @@ TEST(LevelSelectionScene, BackReturnsToTheMainMenuThreeSecondsLater) {
 TEST(LevelSelectionScene, PlayAfterEveryLevelIsWonStartsTheLastLevel) {
   MenuRun run;
   run.load("Mainmenu");
-  const int levels = torvane::campaignLevelCount(run.engine());
+  const int levels = torvane::campaignLevels(run.engine()).back().number;
   run.data().levelsUnlocked = levels + 1;
   run.load("LevelSelection");
   run.frames(1);

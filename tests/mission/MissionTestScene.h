@@ -87,6 +87,8 @@ class MissionScene {
     return load();
   }
 
+  // A file of the scene's content folder ("levels/Level1.json"), written before the scene loads.
+  void write(const std::string& relative, const std::string& text) { content_.write(relative, text); }
   engine::Engine& engine() { return *engine_; }
   torvane::GamePlay& mission() { return *torvane::GamePlay::instance; }
 

@@ -1,7 +1,8 @@
-// Walkthroughs of the three campaign levels of content/scenes/GameplayScene.json, played through the
-// automation driver the way a player would: the mouse turns and aims, the movement axis walks, keys
-// shoot, the interact button is held. Each level is won once and lost every way it can be lost;
-// every run is the same for the same seed.
+// Walkthroughs of the campaign levels (content/levels/), played through the automation driver the
+// way a player would: the mouse turns and aims, the movement axis walks, keys shoot, the interact
+// button is held. Where to go comes from the level files: each level's Routes object holds routes
+// (objects whose children are waypoints, in order) and spots, which the pilot reads by path. Each
+// level is won once and lost every way it can be lost; every run is the same for the same seed.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -94,6 +95,16 @@ class Pilot {
     send({{"cmd", "axis"}, {"axis", "Vertical"}, {"value", 0}});
     if (run) key("LeftShift", "up");
     frames(2);
+  }
+
+  // Where a marker of the level file stands.
+  Vec3 spot(const std::string& path) { return object(path).transform().position(); }
+
+  // Walks a route of the level file: to each of its waypoints in turn.
+  void follow(const std::string& route, bool run = false, float within = 0.6f) {
+    const auto& waypoints = object(route).transform().children();
+    ASSERT_FALSE(waypoints.empty()) << route << " has no waypoints";
+    for (engine::Transform* waypoint : waypoints) walkTo(waypoint->position(), run, within);
   }
 
   // Shoots the soldier at `path` in the chest until it is down.
@@ -196,7 +207,7 @@ TEST(Level1Walkthrough, ShootingTheMarkedSoldiersWinsAndPaysTheScore) {
 TEST(Level1Walkthrough, RunningOutOfAmmunitionLoses) {
   Pilot p(1);
   p.startMission();
-  p.aimAt({0, 0, 5});  // the ground in front
+  p.aimAt(p.spot("Level1/Routes/GroundAhead"));
   const std::string pistol = "Player/CameraRig/Main Camera/Weapons/Pistol";
   for (int pulls = 0; pulls < 60 && !p.mission().isInvoking("GameOverCall"); ++pulls) {
     p.key("LeftControl");
@@ -215,7 +226,7 @@ TEST(Level1Walkthrough, RunningOutOfAmmunitionLoses) {
 TEST(Level1Walkthrough, WalkingIntoTheirFireLoses) {
   Pilot p(1);
   p.startMission();
-  p.walkTo({0, 0, 28});  // in front of them all
+  p.follow("Level1/Routes/IntoTheirFire");
   for (int i = 0; i < 60 && !p.dead(); ++i) p.seconds(0.5);
   ASSERT_TRUE(p.dead());
   const auto result = p.untilResult(4.5);
@@ -229,10 +240,7 @@ TEST(Level1Walkthrough, WalkingIntoTheirFireLoses) {
 TEST(Level2Walkthrough, PlantingTheBombAndGettingClearWins) {
   Pilot p(2);
   p.startMission();
-  p.walkTo({0, 0, 14});
-  p.walkTo({10, 0, 22});
-  p.walkTo({10, 0, 32});
-  p.walkTo({0.5, 0, 39.5});
+  p.follow("Level2/Routes/ToBombSite");
   EXPECT_EQ(objectives(p, 2), (std::vector<std::string>{"Done", "Done", "BombSite", "SafeZone", "TimeBomb"}));
   ASSERT_TRUE(p.object("HUD/InteractButton").activeInHierarchy());
   p.holdInteract(1);  // let go too early: it starts over
@@ -240,7 +248,7 @@ TEST(Level2Walkthrough, PlantingTheBombAndGettingClearWins) {
   p.holdInteract(3.5);
   EXPECT_TRUE(p.object("Level2/PlantedBomb").activeInHierarchy());
   EXPECT_EQ(objectives(p, 2)[2], "Done");
-  p.walkTo({-20, 0, 37}, true);
+  p.follow("Level2/Routes/ToSafeZone", true);
   EXPECT_EQ(objectives(p, 2)[3], "Done");
   EXPECT_FALSE(p.mission().leveldone);
   p.seconds(10);
@@ -255,10 +263,7 @@ TEST(Level2Walkthrough, PlantingTheBombAndGettingClearWins) {
 TEST(Level2Walkthrough, StayingByThePlantedBombLoses) {
   Pilot p(2);
   p.startMission();
-  p.walkTo({0, 0, 14});
-  p.walkTo({10, 0, 22});
-  p.walkTo({10, 0, 32});
-  p.walkTo({0.5, 0, 39.5});
+  p.follow("Level2/Routes/ToBombSite");
   p.holdInteract(3.5);
   p.seconds(12.5);
   EXPECT_TRUE(p.dead());
@@ -272,8 +277,7 @@ TEST(Level2Walkthrough, StayingByThePlantedBombLoses) {
 TEST(Level2Walkthrough, TheLiveDitchKills) {
   Pilot p(2);
   p.startMission();
-  p.walkTo({0, 0, 14});
-  p.walkTo({0, 0, 30});
+  p.follow("Level2/Routes/IntoDitch");
   EXPECT_TRUE(p.dead());
   const auto result = p.untilResult(4.5);
   EXPECT_TRUE(result.reached);
@@ -285,7 +289,7 @@ TEST(Level2Walkthrough, TheLiveDitchKills) {
 TEST(Level3Walkthrough, ScoringOnTheGuardsAndDefusingInTimeWins) {
   Pilot p(3);
   p.startMission();
-  p.walkTo({0, 0, 16});
+  p.follow("Level3/Routes/ToCover");
   p.key("LeftAlt");
   for (const char* guard : {"Level3/Guard1", "Level3/Guard2", "Level3/Guard3", "Level3/Guard4"}) {
     SCOPED_TRACE(guard);
@@ -294,7 +298,7 @@ TEST(Level3Walkthrough, ScoringOnTheGuardsAndDefusingInTimeWins) {
   ASSERT_FALSE(p.dead());
   EXPECT_GE(p.mission().score(), 10);
   p.key("LeftAlt");
-  p.walkTo({0, 0, 37}, false, 0.3f);
+  p.follow("Level3/Routes/ToBomb", false, 0.3f);
   ASSERT_TRUE(p.object("HUD/InteractButton").activeInHierarchy());
   p.holdInteract(3.5);
   EXPECT_EQ(objectives(p, 3), (std::vector<std::string>{"Done", "Done"}));
@@ -319,7 +323,7 @@ TEST(Level3Walkthrough, TheClockRunningOutLoses) {
 TEST(Level3Walkthrough, WalkingIntoTheCourtyardUnarmedLoses) {
   Pilot p(3);
   p.startMission();
-  p.walkTo({0, 0, 34});
+  p.follow("Level3/Routes/IntoCourtyard");
   for (int i = 0; i < 80 && !p.dead(); ++i) p.seconds(0.5);
   ASSERT_TRUE(p.dead());
   EXPECT_TRUE(p.untilResult(4.5).failed);

@@ -23,8 +23,12 @@ std::atomic<int> g_failReadErrno{EIO};
 std::atomic<int> g_failMoves{0};
 
 // How long a write waits for another writer of the directory before giving up. The other writer
-// holds the lock for one small write; only a writer that hangs keeps it this long.
-constexpr std::chrono::seconds kLockWait{2};
+// holds the lock for one small write; only a writer that hangs keeps it this long. Generous, since
+// a busy machine (or a sanitizer build) can stretch a writer that retakes the lock at once.
+constexpr std::chrono::seconds kLockWait{10};
+// The longest pause between two tries: short, so a waiter finds the brief moments between two
+// writes of a busy writer instead of sleeping through them.
+constexpr std::chrono::microseconds kLockPollCap{500};
 
 bool takeInjected(std::atomic<int>& counter) {
   int left = counter.load();
@@ -125,7 +129,7 @@ WriteLock::WriteLock(const std::string& path) {
       break;
     }
     std::this_thread::sleep_for(pause);
-    pause = std::min(pause * 2, std::chrono::microseconds(5000));
+    pause = std::min(pause * 2, kLockPollCap);
   }
 }
 

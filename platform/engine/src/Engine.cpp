@@ -36,7 +36,8 @@ Engine::Engine(EngineOptions options)
       contentDir_(options_.contentDir.empty() ? defaultContentDir() : options_.contentDir),
       random_(options_.seed),
       assets_(contentDir_),
-      templates_(std::make_unique<TemplateLibrary>(contentDir_ + "/templates", contentDir_ + "/styles")) {
+      templates_(std::make_unique<TemplateLibrary>(contentDir_ + "/templates", contentDir_ + "/styles",
+                                                 contentDir_ + "/levels")) {
   // Every engine knows the engine's own types; the program adds those of its kits and its game.
   static std::once_flag ownTypes;
   std::call_once(ownTypes, [] {

@@ -27,8 +27,9 @@ namespace {
 
 class BuildContext : public EngineReadContext {
  public:
-  BuildContext(Engine& engine, const std::unordered_map<std::string, GameObject*>& ids, bool fromFile)
-      : EngineReadContext(engine), ids_(ids), fromFile_(fromFile) {}
+  BuildContext(Engine& engine, const std::unordered_map<std::string, GameObject*>& ids, bool fromFile,
+               bool withoutScene)
+      : EngineReadContext(engine), ids_(ids), fromFile_(fromFile), withoutScene_(withoutScene) {}
   std::string scope;
   bool readsFile() const override { return fromFile_; }
 
@@ -51,14 +52,18 @@ class BuildContext : public EngineReadContext {
     if (v.is_string()) id = v.get<std::string>();
     else if (v.is_number_integer()) id = std::to_string(v.get<long long>());
     else throwExpected("an object id", v);
-    auto it = ids_.find(scope + id);
-    if (it == ids_.end()) throw FieldError("dangling reference: no object with id '" + id + "'");
-    return it->second;
+    // "/id" names an object of the scene from inside a copy (a level's clock naming the HUD's timer).
+    const bool ofScene = id.starts_with('/');
+    auto it = ids_.find(ofScene ? id.substr(1) : scope + id);
+    if (it != ids_.end()) return it->second;
+    if (ofScene && withoutScene_) return nullptr;
+    throw FieldError("dangling reference: no object with id '" + id + "'" + (ofScene ? " in the scene" : ""));
   }
 
  private:
   const std::unordered_map<std::string, GameObject*>& ids_;
   bool fromFile_;
+  bool withoutScene_;
 };
 
 }  // namespace
@@ -94,7 +99,7 @@ std::vector<std::unique_ptr<GameObject>> SceneBuilder::build(const std::vector<O
       made[i].push_back(c);
     }
   }
-  BuildContext ctx(engine_, ids, fromFile_);
+  BuildContext ctx(engine_, ids, fromFile_, withoutScene_);
   for (std::size_t i = 0; i < objects.size(); ++i) {
     const ObjectDesc& d = objects[i];
     for (std::size_t k = 0; k < d.components.size(); ++k) {

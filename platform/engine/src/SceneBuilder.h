@@ -19,6 +19,12 @@ class SceneBuilder {
   // state; a copy of a live object carries its state along.
   SceneBuilder(Engine& engine, std::string fileName, bool fromFile = true)
       : engine_(engine), fileName_(std::move(fileName)), fromFile_(fromFile) {}
+  // A template built on its own (to check it) has no scene around it: its references to the
+  // scene's objects ("/hud/timer") are left empty instead of refused.
+  SceneBuilder& withoutScene() {
+    withoutScene_ = true;
+    return *this;
+  }
   // Throws SceneError naming the file, object, component and field.
   std::vector<std::unique_ptr<GameObject>> build(const std::vector<ObjectDesc>& objects);
 
@@ -26,6 +32,7 @@ class SceneBuilder {
   Engine& engine_;
   std::string fileName_;
   bool fromFile_;
+  bool withoutScene_ = false;
 };
 
 // Writes a live object and its children as descriptions; references into the copied tree become

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <sstream>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
@@ -108,18 +109,22 @@ ComponentDesc readComponent(Json& c, Where where, StyleLibrary& styles) {
   return desc;
 }
 
+// The style named by a "style" key, and the component types it gives values for.
+std::pair<std::string, std::vector<std::string>> namedStyle(StyleLibrary& styles, const Json& style, const Where& where) {
+  if (!style.is_string()) where.fail("\"style\" must be a style name");
+  std::string name = style.get<std::string>();
+  try {
+    return {name, styles.typesOf(name)};
+  } catch (const SceneError& e) {
+    where.fail(e.what());
+  }
+}
+
 // An object's style: its values for each type it names, on the object's first component of it
 // (over the values there for a copy's override).
 void applyObjectStyle(StyleLibrary& styles, const Json& style, ObjectDesc& o, const Where& where,
                       bool replace = false) {
-  if (!style.is_string()) where.fail("\"style\" must be a style name");
-  const std::string name = style.get<std::string>();
-  std::vector<std::string> types;
-  try {
-    types = styles.typesOf(name);
-  } catch (const SceneError& e) {
-    where.fail(e.what());
-  }
+  const auto [name, types] = namedStyle(styles, style, where);
   for (const std::string& type : types) {
     auto it = std::find_if(o.components.begin(), o.components.end(),
                            [&](const ComponentDesc& c) { return c.type == type; });
@@ -128,6 +133,24 @@ void applyObjectStyle(StyleLibrary& styles, const Json& style, ObjectDesc& o, co
     Where inner = where;
     inner.component = type;
     applyStyle(styles, name, *it, inner, replace);
+  }
+}
+
+// A copy's style paints the whole copy ("a wall, in sand colour"): its values for every type it
+// names go on every component of that type among the copy's objects, over the template's values.
+void applyCopyStyle(StyleLibrary& styles, const Json& style, std::vector<ObjectDesc>& copy, const Where& where) {
+  const auto [name, types] = namedStyle(styles, style, where);
+  for (const std::string& type : types) {
+    Where inner = where;
+    inner.component = type;
+    bool painted = false;
+    for (ObjectDesc& o : copy)
+      for (ComponentDesc& c : o.components)
+        if (c.type == type) {
+          applyStyle(styles, name, c, inner, true);
+          painted = true;
+        }
+    if (!painted) where.fail("style '" + name + "' sets " + type + ", which no object of this copy carries");
   }
 }
 
@@ -195,6 +218,7 @@ class Parser {
     if (!entry.is_object()) where.fail("an object entry must be a JSON object, got " + jsonTypeName(entry));
     if (!entry.contains("id")) where.fail("missing \"id\"");
     const std::string id = idText(entry["id"], where);
+    if (id.starts_with('/')) where.fail("an id may not start with \"/\", which names an object of the scene");
     where.object.clear();
     where.entry = &entry;
     where.entryId = id;
@@ -222,7 +246,6 @@ class Parser {
                  std::vector<ObjectDesc>& out) {
     if (!entry["template"].is_string()) where.fail("\"template\" must be a template name");
     if (entry.contains("components")) where.fail("a template copy takes \"overrides\", not \"components\"");
-    if (entry.contains("style")) where.fail("a template copy takes no \"style\"; its template's objects name theirs");
     std::shared_ptr<const Template> tmpl;
     try {
       tmpl = templates_.get(entry["template"].get<std::string>());
@@ -245,6 +268,7 @@ class Parser {
       copy.push_back(std::move(o));
     }
     applyPlacement(copy.front(), entry, where);
+    if (entry.contains("style")) applyCopyStyle(templates_.styles(), entry["style"], copy, where);
     if (entry.contains("overrides")) applyOverrides(entry["overrides"], rootLocal, copy, where);
     for (ObjectDesc& o : copy) addUnique(std::move(o), where, out);
   }
@@ -329,16 +353,27 @@ std::string lower(std::string s) {
 }
 }  // namespace
 
-std::string TemplateLibrary::pathOf(const std::string& name) const {
-  if (name.empty() || name.find("..") != std::string::npos || name.front() == '/') return {};
-  const std::string wanted = lower(name);
+namespace {
+constexpr std::string_view kLevelsPrefix = "levels/";
+
+// The file of `wanted` (lower case, no extension) among the JSON files under `dir`.
+std::string findUnder(const std::string& dir, const std::string& wanted) {
   std::error_code ec;
-  for (auto& entry : fs::recursive_directory_iterator(dir_, ec)) {
+  for (auto& entry : fs::recursive_directory_iterator(dir, ec)) {
     if (entry.path().extension() != ".json") continue;
-    std::string rel = fs::relative(entry.path(), dir_, ec).replace_extension().generic_string();
+    std::string rel = fs::relative(entry.path(), dir, ec).replace_extension().generic_string();
     if (lower(rel) == wanted) return entry.path().string();
   }
   return {};
+}
+}  // namespace
+
+std::string TemplateLibrary::pathOf(const std::string& name) const {
+  if (name.empty() || name.find("..") != std::string::npos || name.front() == '/') return {};
+  const std::string wanted = lower(name);
+  if (!levelsDir_.empty() && wanted.starts_with(kLevelsPrefix))
+    return findUnder(levelsDir_, wanted.substr(kLevelsPrefix.size()));
+  return findUnder(dir_, wanted);
 }
 
 bool TemplateLibrary::exists(const std::string& name) const { return !pathOf(name).empty(); }
@@ -347,7 +382,8 @@ std::shared_ptr<const Template> TemplateLibrary::get(const std::string& name) {
   const std::string key = lower(name);
   if (auto it = cache_.find(key); it != cache_.end()) return it->second;
   const std::string path = pathOf(name);
-  if (path.empty()) throw SceneError("no template named '" + name + "' under " + dir_);
+  const bool level = !levelsDir_.empty() && key.starts_with(kLevelsPrefix);
+  if (path.empty()) throw SceneError("no template named '" + name + "' under " + (level ? levelsDir_ : dir_));
   if (std::find(loading_.begin(), loading_.end(), key) != loading_.end())
     throw SceneError("template '" + name + "' contains a copy of itself");
   std::ifstream in(path, std::ios::binary);
@@ -356,7 +392,7 @@ std::shared_ptr<const Template> TemplateLibrary::get(const std::string& name) {
   loading_.push_back(key);
   std::shared_ptr<Template> tmpl;
   try {
-    tmpl = parseObjectFile(buffer.str(), "templates/" + fs::path(path).filename().string(), *this);
+    tmpl = parseObjectFile(buffer.str(), (level ? "levels/" : "templates/") + fs::path(path).filename().string(), *this);
   } catch (...) {
     loading_.pop_back();
     throw;

@@ -70,11 +70,13 @@ class Template : public Asset {
 std::shared_ptr<Template> parseObjectFile(const std::string& text, const std::string& fileName,
                                           TemplateLibrary& templates);
 
-// Finds and caches templates under content/templates/ by name (letter case ignored), and holds
-// the styles the files name (content/styles/).
+// Finds and caches templates by name (letter case ignored), and holds the styles the files name
+// (content/styles/). Names are paths under content/templates/ without ".json" ("props/Crate"), and
+// "levels/<name>" names a level file under content/levels/ (a template like any other).
 class TemplateLibrary {
  public:
-  TemplateLibrary(std::string dir, std::string stylesDir) : dir_(std::move(dir)), styles_(std::move(stylesDir)) {}
+  TemplateLibrary(std::string dir, std::string stylesDir, std::string levelsDir = {})
+      : dir_(std::move(dir)), levelsDir_(std::move(levelsDir)), styles_(std::move(stylesDir)) {}
   std::shared_ptr<const Template> get(const std::string& name);  // throws SceneError
   bool exists(const std::string& name) const;
   StyleLibrary& styles() { return styles_; }
@@ -82,6 +84,7 @@ class TemplateLibrary {
  private:
   std::string pathOf(const std::string& name) const;
   std::string dir_;
+  std::string levelsDir_;
   StyleLibrary styles_;
   std::map<std::string, std::shared_ptr<const Template>> cache_;
   std::vector<std::string> loading_;  // for catching templates that contain themselves

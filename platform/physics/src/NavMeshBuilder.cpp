@@ -127,9 +127,14 @@ std::unique_ptr<NavMesh> NavMeshBuilder::build(const NavGeometry& geometry) cons
   checkIndices(geometry.obstacles);
   auto impl = std::make_unique<NavMesh::Impl>();
 
+  // The tiles cover the floors: obstacles beyond them (a wide ground nobody walks, say) add no
+  // tiles, only their height counts.
   Bounds bounds;
   for (const auto& v : geometry.walkable.vertices) bounds.add(v);
-  for (const auto& v : geometry.obstacles.vertices) bounds.add(v);
+  for (const auto& v : geometry.obstacles.vertices) {
+    bounds.min.y = std::min(bounds.min.y, v.y);
+    bounds.max.y = std::max(bounds.max.y, v.y);
+  }
   if (geometry.empty()) bounds = {Vec3(0.0f), Vec3(1.0f)};
 
   NavTileBuilder builder(geometry, settings_);
