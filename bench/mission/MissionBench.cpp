@@ -8,28 +8,15 @@
 #include <vector>
 #include <memory>
 
-#include "GameTypes.h"
+#include "../GameBenchKit.h"
 #include "core/Session.h"
 #include "engine/Engine.h"
 #include "mission/GamePlay.h"
 
 namespace {
 
-struct DataDir {
-  std::string path = [] {
-    char pattern[] = "/tmp/torvane-mission-bench-XXXXXX";
-    return std::string(mkdtemp(pattern));
-  }();
-  ~DataDir() { std::filesystem::remove_all(path); }
-};
-
-std::unique_ptr<engine::Engine> gameEngine(const DataDir& dir) {
-  engine::EngineOptions o;
-  o.contentDir = TORVANE_CONTENT_DIR;
-  o.dataDir = dir.path;
-  torvane::registerAllTypes();
-  return std::make_unique<engine::Engine>(o);
-}
+using benchkit::DataDir;
+using benchkit::gameEngine;
 
 void BM_LoadGameplayScene(benchmark::State& state) {
   DataDir dir;
