@@ -3,11 +3,8 @@
 // headless frame of each once it is up.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "../GameBenchKit.h"
 
@@ -57,16 +54,8 @@ void BM_MenuFrame(benchmark::State& state) {
   auto e = throughTheMainMenu(dir);
   if (!e || !e->loadSceneNow(scene)) return state.SkipWithError("the scene was refused");
   e->runFrames(60);
-  std::vector<double> frameSeconds;
-  frameSeconds.reserve(static_cast<std::size_t>(state.max_iterations));
-  for (auto _ : state) {
-    const auto from = std::chrono::steady_clock::now();
-    e->tick(1.0 / 60);
-    frameSeconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count());
-  }
+  benchkit::timeFrames(state, *e);
   if (e->activeSceneName() != scene) state.SkipWithError("the scene changed during the run");
-  std::nth_element(frameSeconds.begin(), frameSeconds.begin() + frameSeconds.size() / 2, frameSeconds.end());
-  state.counters["median_frame_us"] = frameSeconds[frameSeconds.size() / 2] * 1e6;
 }
 // The start-up screen moves on after 2 s: 50 frames keep it in place.
 BENCHMARK(BM_MenuFrame)->DenseRange(0, 4)->Iterations(50)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -2,10 +2,6 @@
 // navigation mesh), and one headless frame of each campaign level in play.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <filesystem>
-#include <vector>
 #include <memory>
 
 #include "../GameBenchKit.h"
@@ -36,16 +32,8 @@ void BM_FrameInPlay(benchmark::State& state) {
   if (!e->loadSceneNow("GameplayScene")) return state.SkipWithError("the gameplay scene was refused");
   e->runFrames(4 * 60);
   torvane::GamePlay::instance->HideStartInstructionPanel();
-  std::vector<double> frameSeconds;
-  frameSeconds.reserve(static_cast<std::size_t>(state.max_iterations));
-  for (auto _ : state) {
-    const auto from = std::chrono::steady_clock::now();
-    e->tick(1.0 / 60);
-    frameSeconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count());
-  }
+  benchkit::timeFrames(state, *e);
   if (e->activeSceneName() != "GameplayScene") state.SkipWithError("the mission ended during the run");
-  std::nth_element(frameSeconds.begin(), frameSeconds.begin() + frameSeconds.size() / 2, frameSeconds.end());
-  state.counters["median_frame_us"] = frameSeconds[frameSeconds.size() / 2] * 1e6;
 }
 BENCHMARK(BM_FrameInPlay)
     ->Arg(1)->Arg(2)->Arg(3)
