@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <tuple>
 
 #include "TempContentDir.h"
 #include "TestComponents.h"
@@ -138,6 +139,13 @@ TEST(CanvasScale, BlendsTheWidthAndHeightRatiosLogarithmically) {
   for (const auto& [match, scale] : {std::pair{0.0f, 2.0f}, {1.0f, 1.0f}, {0.5f, std::sqrt(2.0f)}}) {
     c->matchWidthOrHeight = match;
     EXPECT_NEAR(c->scaleFor(1600, 600), scale, 1e-5f) << match;
+  }
+  // Expand: the reference resolution fits whole, on a wide screen and on a tall one.
+  c->screenMatchMode = CanvasScreenMatch::Expand;
+  for (const auto& [width, height, scale] : {std::tuple{1600, 600, 1.0f}, {800, 1200, 1.0f}, {1200, 1200, 1.5f}}) {
+    EXPECT_NEAR(c->scaleFor(width, height), scale, 1e-5f) << width << "x" << height;
+    const Vec2 size = c->sizeFor(width, height);
+    EXPECT_TRUE(size.x >= 800 - 1e-3f && size.y >= 600 - 1e-3f) << width << "x" << height;
   }
   c->scaleMode = CanvasScaleMode::ConstantPixelSize;
   c->scaleFactor = 1.5f;

@@ -54,7 +54,7 @@ TEST(DeviceInput, KeysMouseGamepadAndTouchReachTheEngine) {
   EXPECT_FLOAT_EQ(in.getAxis("Vertical"), 1);
   EXPECT_FLOAT_EQ(in.getAxis("Horizontal"), 0.6f);
   EXPECT_FLOAT_EQ(in.getAxis("Mouse X"), 4);
-  EXPECT_FLOAT_EQ(in.getAxis("Mouse Y"), 2);  // up is positive for looking
+  EXPECT_FLOAT_EQ(in.getAxis("Mouse Y"), -2);  // window pixels: the pointer went up (the look controller looks up)
   EXPECT_EQ(in.mousePosition(), engine::Vec2(100, 50));
   EXPECT_EQ(in.mouseScrollDelta(), engine::Vec2(0, -1.5f));
   EXPECT_TRUE(in.getButtonDown("Jump"));

@@ -18,6 +18,7 @@ void Canvas::reflect(TypeBuilder<Canvas>& t) {
       .field("scaleMode", &Canvas::scaleMode)
       .field("scaleFactor", &Canvas::scaleFactor)
       .field("referenceResolution", &Canvas::referenceResolution)
+      .field("screenMatchMode", &Canvas::screenMatchMode)
       .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
       .field("renderMode", &Canvas::renderMode)
       .field("followTarget", &Canvas::followTarget)
@@ -32,6 +33,7 @@ float Canvas::scaleFor(int screenWidth, int screenHeight) const {
   // Blending in log space keeps a screen twice as wide and half as tall at scale 1 for match 0.5.
   const float logWidth = std::log2(static_cast<float>(screenWidth) / referenceResolution.x);
   const float logHeight = std::log2(static_cast<float>(screenHeight) / referenceResolution.y);
+  if (screenMatchMode == CanvasScreenMatch::Expand) return std::exp2(std::min(logWidth, logHeight));
   const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
   return std::exp2(logWidth + (logHeight - logWidth) * match);
 }
