@@ -68,6 +68,7 @@ set(JSON_HEADERS
   "platform/engine/include/engine/Driver.h"
   "platform/engine/include/engine/StyleLibrary.h"
   "platform/engine/include/engine/SceneOutline.h"
+  "platform/engine/include/engine/SceneWriter.h"
   "game/core/GameDataJson.h"
 )
 set(JSON_INCLUDE "^(nlohmann/|engine/Json\\.h$|engine/JsonFwd\\.h$|engine/FieldCodec\\.h$)")

@@ -25,7 +25,8 @@ bool parseNumber(std::string_view text, T& out) {
 
 const char* usageText() {
   return "usage: torvane [--headless] [--scene NAME] [--level N] [--dev] [--seed N] [--frames N | --seconds S]\n"
-         "               [--data-dir DIR] [--content-dir DIR] [--screenshot FILE] [--drive] [--check-content]\n";
+         "               [--data-dir DIR] [--content-dir DIR] [--screenshot FILE] [--drive] [--check-content]\n"
+         "               [--format-content]\n";
 }
 
 std::optional<std::string> parseOptions(int argc, char** argv, Options& out) {
@@ -39,6 +40,7 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& out) {
     else if (arg == "--drive") out.drive = true;
     else if (arg == "--check-content") out.checkContent = true;
     else if (arg == "--dev") out.dev = true;
+    else if (arg == "--format-content") out.formatContent = true;
     else if (arg == "--help" || arg == "-h") out.help = true;
     else if (arg == "--scene" || arg == "--data-dir" || arg == "--content-dir" || arg == "--screenshot") {
       auto v = value();

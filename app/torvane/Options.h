@@ -10,6 +10,7 @@ struct Options {
   bool headless = false;
   bool drive = false;
   bool checkContent = false;
+  bool formatContent = false;
   bool help = false;
   bool dev = false;  // the developer's keys work
   std::string scene;  // empty: the start-up scene

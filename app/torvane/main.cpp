@@ -98,14 +98,21 @@ int main(int argc, char** argv) {
   engine::Engine engine(eo);
 
   if (options.checkContent) {
-    try {
-      const int files = torvane::checkAllContent(engine);
-      std::cout << "torvane: content is valid (" << files << " files)\n";
-      return 0;
-    } catch (const engine::SceneError& e) {
-      std::cerr << "torvane: " << e.what() << '\n';
+    const torvane::ContentReport report = torvane::checkAllContent(engine);
+    for (const std::string& problem : report.problems) std::cerr << "torvane: " << problem << '\n';
+    if (!report.problems.empty()) {
+      std::cerr << "torvane: " << report.problems.size() << " problem(s) in the content\n";
       return 1;
     }
+    std::cout << "torvane: content is valid (" << report.files << " files)\n";
+    return 0;
+  }
+
+  if (options.formatContent) {
+    const torvane::ContentReport report = torvane::formatAllContent(engine);
+    for (const std::string& problem : report.problems) std::cerr << "torvane: " << problem << '\n';
+    std::cout << "torvane: " << report.files << " file(s) rewritten in the canonical style\n";
+    return report.problems.empty() ? 0 : 1;
   }
 
   const bool headless = options.headless || options.drive;

@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/SceneOutline.h"
+#include "mission/LevelChecks.h"
 
 namespace torvane {
 
@@ -23,6 +24,7 @@ void CampaignLevel::reflect(engine::TypeBuilder<CampaignLevel>& t) {
   t.field("startPoint", &CampaignLevel::startPoint);
   t.field("briefing", &CampaignLevel::briefing);
   t.field("level", &CampaignLevel::level);
+  t.check(checks::campaignLevel);
 }
 
 TORVANE_DEFINE_TYPE(CampaignLevel)

@@ -18,6 +18,7 @@
 #include "mission/CampaignLevel.h"
 #include "mission/GameOver.h"
 #include "mission/LeaderBoard.h"
+#include "mission/LevelChecks.h"
 #include "mission/ModelInventory.h"
 #include "mission/SceneChain.h"
 #include "mission/SurvivalArena.h"
@@ -786,6 +787,7 @@ void GamePlay::reflect(engine::TypeBuilder<GamePlay>& t) {
   t.field("UIContainer", &GamePlay::UIContainer);
   t.field("testing", &GamePlay::testing);
   t.field("OnDestroyNPCEvent", &GamePlay::OnDestroyNPCEvent);
+  t.check(checks::levelTable);
 
   t.op("InitialLevelSetting", &GamePlay::InitialLevelSetting);
   t.op("StartLevel", &GamePlay::StartLevel);

@@ -4,6 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/world/Collider.h"
 #include "mission/GamePlay.h"
+#include "mission/LevelChecks.h"
 
 namespace torvane {
 
@@ -107,6 +108,7 @@ void TriggerEvent::reflect(engine::TypeBuilder<TriggerEvent>& t) {
   t.op("EnableDisable", &TriggerEvent::EnableDisable);
   t.op("SetStayTime", &TriggerEvent::SetStayTime);
   t.op("DestroyMapMarker", &TriggerEvent::DestroyMapMarker);
+  t.check(checks::triggerCollider);
 }
 
 TORVANE_DEFINE_TYPE(TriggerEvent)

@@ -34,14 +34,19 @@ TEST(App, TheShippedContentIsValid) {
   EXPECT_NE(r.out.find("content is valid"), std::string::npos);
 }
 
-TEST(App, CheckContentNamesTheFirstBadFile) {
+TEST(App, CheckContentNamesEveryBadFileAndLevelsNoSceneLists) {
   enginetest::TempContent content;
-  content.scene("Fine", R"([{"id": 1, "name": "A"}])");
+  content.scene("Fine", R"([{"id": 1, "name": "A"}, {"id": 2, "template": "levels/Listed"}])");
   content.scene("Broken", R"([{"id": 1, "name": "A", "components": [{"type": "Camera", "fields": {"farClip": 5}}]}])");
+  content.write("levels/Listed.json", R"({"objects": [{"id": "root", "name": "Listed"}]})");
+  content.write("levels/Forgotten.json", R"({"objects": [{"id": "root", "name": "Forgotten"}]})");
   const Result r = run("--check-content --content-dir '" + content.dir() + "'");
   EXPECT_NE(r.status, 0);
-  EXPECT_NE(r.out.find("scenes/Broken.json"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("'farClip'"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("scenes/Broken.json: object 'A' (id 1), component 'Camera', field 'farClip'"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("levels/Forgotten.json: no scene lists this level"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Listed.json"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("2 problem(s)"), std::string::npos) << r.out;
 }
 
 TEST(App, WithoutADisplayItSaysSoAndNamesHeadless) {

@@ -58,5 +58,6 @@ void registerTypes() {
   enginetest::registerAnimatorTestTypes();
   enginetest::registerAnimationTrackTestTypes();
   enginetest::registerUiTestTypes();
+  enginetest::registerContentCheckTestTypes();
 }
 }  // namespace torvanetest

@@ -12,6 +12,7 @@ namespace enginetest {
 void registerAnimatorTestTypes();
 void registerAnimationTrackTestTypes();
 void registerUiTestTypes();
+void registerContentCheckTestTypes();
 
 // A shared journal of "object:callback" entries in the order they happened.
 std::vector<std::string>& journal();

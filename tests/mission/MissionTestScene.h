@@ -55,14 +55,20 @@ inline Json menuStartedScene() {
   return scene;
 }
 
+// A throw-away content folder that borrows the real templates, styles, sounds, animators, clips,
+// models and textures; its scenes and level files are the test's own.
+inline void borrowRealContent(const enginetest::TempContent& content) {
+  const fs::path real = TORVANE_CONTENT_DIR;
+  const fs::path mine = content.dir();
+  fs::remove_all(mine / "templates");
+  for (const char* shared : {"templates", "styles", "audio", "animators", "animations", "fonts", "models", "textures"})
+    fs::create_directory_symlink(real / shared, mine / shared);
+}
+
 class MissionScene {
  public:
   explicit MissionScene(const Json& scene = fixtureScene(), std::uint64_t seed = 1) {
-    const fs::path real = TORVANE_CONTENT_DIR;
-    const fs::path mine = content_.dir();
-    fs::remove_all(mine / "templates");
-    for (const char* shared : {"templates", "styles", "audio", "animators", "animations", "fonts", "models", "textures"})
-      fs::create_directory_symlink(real / shared, mine / shared);
+    borrowRealContent(content_);
     content_.write("scenes/GameplayScene.json", scene.dump());
     content_.scene("GameOver", "[{\"id\": \"result\", \"name\": \"Result\"}]");
     content_.scene("MainMenu", "[{\"id\": \"menu\", \"name\": \"Menu\"}]");

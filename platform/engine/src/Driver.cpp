@@ -6,6 +6,7 @@
 #include "SceneBuilder.h"
 #include "engine/FieldCodec.h"
 #include "engine/ObjectPath.h"
+#include "engine/SceneSaver.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/ui/UiSystem.h"
 
@@ -22,17 +23,6 @@ std::string text(const Json& c, const char* key) {
   if (!c.contains(key) || !c[key].is_string()) throw DriverError(std::string("needs \"") + key + "\" as a text");
   return c[key].get<std::string>();
 }
-
-class LiveReader : public EngineReadContext {
- public:
-  using EngineReadContext::EngineReadContext;
-  GameObject* resolveObject(const Json& v) override {
-    if (v.is_null()) return nullptr;
-    GameObject* o = v.is_string() ? findByUniquePath(engine_, v.get<std::string>()) : resolveLiveReference(engine_, v);
-    if (!o) throw FieldError("no object at " + dumpJson(v));
-    return o;
-  }
-};
 
 std::uint64_t fnv(std::uint64_t h, std::string_view s) {
   for (unsigned char c : s) {
@@ -126,6 +116,7 @@ Json Driver::handle(const Json& c) {
     else if (cmd == "objects") answer = listObjects(c);
     else if (cmd == "log") answer = readLog(c);
     else if (cmd == "audio") answer = audioPlays();
+    else if (cmd == "save") answer = saveScene();
     else if (cmd == "hash") answer = {{"hash", hex(hashSceneState(engine_))}};
     else if (cmd == "time")
       answer = {{"time", engine_.time()}, {"frame", engine_.frameCount()}, {"timeScale", engine_.timeScale()}};
@@ -273,10 +264,17 @@ Json Driver::setField(const Json& c) {
   PathWriter writer(engine_);
   try {
     writeFieldPart(field, &comp, rest, c["value"], reader, writer);
+    engine_.noteEdit(comp, field.name);
   } catch (const FieldError& e) {
     throw DriverError("field '" + path + "': " + e.what());
   }
   return Json::object();
+}
+
+Json Driver::saveScene() {
+  const SaveReport saved = saveActiveScene(engine_);
+  if (!saved.ok) throw DriverError(saved.error);
+  return {{"written", saved.written}, {"problems", saved.problems}};
 }
 
 Json Driver::listObjects(const Json& c) {

@@ -395,6 +395,12 @@ GameObject& Engine::prototype(const std::string& templateName) {
   return root;
 }
 
+std::string Engine::prototypeName(const GameObject& object) const {
+  for (const auto& [name, objects] : prototypes_)
+    if (!objects.empty() && objects.front().get() == &object) return name;
+  return {};
+}
+
 void Engine::adopt(std::vector<std::unique_ptr<GameObject>>& staged) {
   for (auto& object : staged) {
     object->registered_ = true;
@@ -485,16 +491,39 @@ bool Engine::loadSceneNow(std::string_view name) {
   const std::string file = fs::path(*path).filename().string();
   try {
     auto scene = parseObjectFile(text, file, *templates_);
-    staged = SceneBuilder(*this, file).build(scene->objects);
+    staged = SceneBuilder(*this, file).asScene().build(scene->objects);
   } catch (const SceneError& e) {
     log_.error(e.what());
     return false;
   }
   unloadSceneObjects();
+  for (GameObject* kept : order_) kept->sceneId_.clear();  // they belong to no scene file now
+  edits_.clear();
   sceneName_ = fs::path(*path).stem().string();
   adopt(staged);
   for (std::size_t i = 0; i < sceneLoaded_.size(); ++i) sceneLoaded_[i](sceneName_);
   return true;
+}
+
+namespace {
+std::string componentEditKey(const Component& component, const std::string& field) {
+  const auto& list = component.gameObject().components();
+  const auto at = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
+  return "#" + std::to_string(at - list.begin()) + "." + field;
+}
+}  // namespace
+
+void Engine::noteEdit(const GameObject& object, const std::string& placementKey) {
+  edits_.emplace(object.instanceId(), placementKey);
+}
+void Engine::noteEdit(const Component& component, const std::string& field) {
+  edits_.emplace(component.gameObject().instanceId(), componentEditKey(component, field));
+}
+bool Engine::wasEdited(const GameObject& object, const std::string& placementKey) const {
+  return edits_.count({object.instanceId(), placementKey}) > 0;
+}
+bool Engine::wasEdited(const Component& component, const std::string& field) const {
+  return edits_.count({component.gameObject().instanceId(), componentEditKey(component, field)}) > 0;
 }
 
 void Engine::checkSceneText(const std::string& text, const std::string& fileName) {

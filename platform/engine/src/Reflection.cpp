@@ -77,6 +77,12 @@ const FieldInfo* RecordInfo::find(std::string_view field) const {
   return nullptr;
 }
 
+const FieldInfo* RecordInfo::findByMember(std::string_view member) const {
+  for (const FieldInfo& f : fields)
+    if (f.member == member) return &f;
+  return nullptr;
+}
+
 std::string_view argKindName(ArgKind kind) {
   switch (kind) {
     case ArgKind::None: return "none";
@@ -304,7 +310,10 @@ const FieldCodec& Codec<std::shared_ptr<const Template>>::get() {
         if (!v.is_string()) throwExpected("a template name", v);
         out = ctx.resolveTemplate(v.get<std::string>());
       },
-      [](const std::shared_ptr<const Template>& in, WriteContext&) { return in ? Json(in->name()) : Json(nullptr); });
+      [](const std::shared_ptr<const Template>& in, WriteContext&) {
+        if (!in) return Json(nullptr);
+        return Json(in->libraryName.empty() ? in->name() : in->libraryName);
+      });
 }
 
 // ---- event lists --------------------------------------------------------------------------
@@ -493,6 +502,7 @@ class ArrayCodec : public FieldCodec {
  public:
   ArrayCodec(const FieldCodec& element, const detail::ArrayAccess& a) : element_(element), a_(a) {}
   std::string kind() const override { return "array of " + element_.kind(); }
+  const FieldCodec* element() const override { return &element_; }
   void read(const Json& v, void* f, ReadContext& ctx) const override {
     if (!v.is_array()) throwExpected(kind(), v);
     std::shared_ptr<void> fresh = a_.fresh(v.size());

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "engine/Engine.h"
+#include "engine/ObjectPath.h"
 
 namespace engine {
 
@@ -78,6 +79,7 @@ std::vector<std::unique_ptr<GameObject>> SceneBuilder::build(const std::vector<O
     o->transform().setLocalPosition(d.position);
     o->transform().setLocalRotation(d.rotation);
     o->transform().setLocalScale(d.scale);
+    if (asScene_) o->sceneId_ = d.id;
     ids[d.id] = o.get();
     for (const std::string& alias : d.aliases) ids[alias] = o.get();
     built.push_back(std::move(o));
@@ -134,6 +136,18 @@ std::vector<std::unique_ptr<GameObject>> SceneBuilder::build(const std::vector<O
 Json liveReference(const GameObject* object) {
   if (!object) return nullptr;
   return Json{{"$live", object->instanceId()}, {"path", object->path()}};
+}
+
+GameObject* LiveReader::resolveObject(const Json& v) {
+  if (v.is_null()) return nullptr;
+  GameObject* o = v.is_string() ? findByUniquePath(engine_, v.get<std::string>()) : resolveLiveReference(engine_, v);
+  if (!o) throw FieldError("no object at " + dumpJson(v));
+  return o;
+}
+
+void setLiveField(Engine& engine, Component& component, const FieldInfo& field, const Json& value) {
+  LiveReader reader(engine);
+  field.codec->read(value, field.address(&component), reader);
 }
 
 GameObject* resolveLiveReference(Engine& engine, const Json& v) {

@@ -25,6 +25,11 @@ class SceneBuilder {
     withoutScene_ = true;
     return *this;
   }
+  // The objects are the scene's: each keeps its id in the scene file (GameObject::sceneId).
+  SceneBuilder& asScene() {
+    asScene_ = true;
+    return *this;
+  }
   // Throws SceneError naming the file, object, component and field.
   std::vector<std::unique_ptr<GameObject>> build(const std::vector<ObjectDesc>& objects);
 
@@ -33,6 +38,7 @@ class SceneBuilder {
   std::string fileName_;
   bool fromFile_;
   bool withoutScene_ = false;
+  bool asScene_ = false;
 };
 
 // Writes a live object and its children as descriptions; references into the copied tree become
@@ -61,5 +67,13 @@ class EngineReadContext : public ReadContext {
 // Resolves a reference value as the driver and copies write them: {"$live": id} or {"path": "A/B"}.
 GameObject* resolveLiveReference(Engine& engine, const Json& value);
 Json liveReference(const GameObject* object);
+
+// Reads values set on live objects (the driver, the inspector): references are unique paths
+// ("Squad/Soldier#3") or live references.
+class LiveReader : public EngineReadContext {
+ public:
+  using EngineReadContext::EngineReadContext;
+  GameObject* resolveObject(const Json& v) override;
+};
 
 }  // namespace engine

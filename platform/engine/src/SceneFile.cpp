@@ -230,6 +230,8 @@ class Parser {
     if (entry.contains("overrides")) where.fail("\"overrides\" belongs to a template copy");
     ObjectDesc o;
     o.id = id;
+    o.file = file_;
+    o.localId = id;
     o.name = "GameObject";
     o.parent = parent;
     applyPlacement(o, entry, where);
@@ -378,6 +380,8 @@ std::string TemplateLibrary::pathOf(const std::string& name) const {
 
 bool TemplateLibrary::exists(const std::string& name) const { return !pathOf(name).empty(); }
 
+void TemplateLibrary::forget(const std::string& name) { cache_.erase(lower(name)); }
+
 std::shared_ptr<const Template> TemplateLibrary::get(const std::string& name) {
   const std::string key = lower(name);
   if (auto it = cache_.find(key); it != cache_.end()) return it->second;
@@ -404,6 +408,10 @@ std::shared_ptr<const Template> TemplateLibrary::get(const std::string& name) {
       throw SceneError(tmpl->file + ": object '" + tmpl->objects[i].name +
                        "': a template has one root, its first object; every other object needs a parent");
   tmpl->setIdentity(fs::path(path).stem().string(), path);
+  const fs::path root = level ? levelsDir_ : dir_;
+  std::error_code ec;
+  tmpl->libraryName = (level ? std::string(kLevelsPrefix) : std::string()) +
+                      fs::relative(path, root, ec).replace_extension().generic_string();
   cache_[key] = tmpl;
   return tmpl;
 }

@@ -38,6 +38,8 @@ struct ComponentDesc {
 
 struct ObjectDesc {
   std::string id;     // unique in its file; objects of a template copy get "copy/inner"
+  std::string file;     // the file that describes the object's components (a copy's: its template's)
+  std::string localId;  // its id in that file
   std::vector<std::string> aliases;  // other ids of the same object (a copy's root, as its template names it)
   std::string scope;  // prefix under which this object's references are looked up ("copy/")
   std::string name;
@@ -61,6 +63,7 @@ class TemplateLibrary;
 class Template : public Asset {
  public:
   std::string file;
+  std::string libraryName;  // what finds it in the template library ("shooter/BulletHole", "levels/Level1")
   std::vector<ObjectDesc> objects;  // objects[0] is the root of a template
 };
 
@@ -79,6 +82,8 @@ class TemplateLibrary {
       : dir_(std::move(dir)), levelsDir_(std::move(levelsDir)), styles_(std::move(stylesDir)) {}
   std::shared_ptr<const Template> get(const std::string& name);  // throws SceneError
   bool exists(const std::string& name) const;
+  // Drops what was read of a template, so that the next use reads its file again (it was saved).
+  void forget(const std::string& name);
   StyleLibrary& styles() { return styles_; }
 
  private:

@@ -33,6 +33,7 @@ class Driver {
   Json call(const Json& c);
   Json getField(const Json& c);
   Json setField(const Json& c);
+  Json saveScene();
   Json listObjects(const Json& c);
   Json readLog(const Json& c);
   Json audioPlays();

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <queue>
+#include <set>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -102,6 +103,8 @@ class Engine {
   // that refer to a component "of a template" (a price list kept in a shop template, say) point
   // here. Throws SceneError when the template is missing or bad.
   GameObject& prototype(const std::string& templateName);
+  // The name of the template whose prototype `object` is the root of; empty for other objects.
+  std::string prototypeName(const GameObject& object) const;
 
   // Active objects by name ("Name" or a path "Root/Child"); inactive ones are not found.
   GameObject* find(std::string_view nameOrPath) const;
@@ -127,6 +130,13 @@ class Engine {
   // Validates and builds a scene from JSON text without touching the running scene; throws SceneError.
   void checkSceneText(const std::string& text, const std::string& fileName);
   const std::string& activeSceneName() const { return sceneName_; }
+  // What was edited by hand as the scene ran (the inspector, the driver's "set"): the inspector's
+  // "save scene" writes these and nothing the game changed on its own. Placement keys are "name",
+  // "tag", "active", "position", "rotation", "scale". Forgotten when a scene loads.
+  void noteEdit(const GameObject& object, const std::string& placementKey);
+  void noteEdit(const Component& component, const std::string& field);
+  bool wasEdited(const GameObject& object, const std::string& placementKey) const;
+  bool wasEdited(const Component& component, const std::string& field) const;
   std::vector<std::string> sceneNames() const;
   std::optional<std::string> scenePath(std::string_view name) const;
 
@@ -262,6 +272,7 @@ class Engine {
   std::map<std::string, std::vector<std::unique_ptr<GameObject>>> prototypes_;
   std::optional<std::string> pendingScene_;
   std::string sceneName_;
+  std::set<std::pair<std::uint64_t, std::string>> edits_;  // object, placement key or "#component.field"
 
   std::function<void(double)> physicsStep_;
   std::vector<std::function<void()>> presenters_;

@@ -39,6 +39,10 @@ class PathWriter : public WriteContext {
   const Engine& engine_;
 };
 
+// Sets a field of a live component from JSON as PathWriter writes it (references as unique paths),
+// as the inspector edits it. Throws FieldError when the value does not fit the field.
+void setLiveField(Engine& engine, Component& component, const FieldInfo& field, const Json& value);
+
 // Reads and writes one type of field value as JSON.
 class FieldCodec {
  public:
@@ -48,6 +52,8 @@ class FieldCodec {
   virtual Json write(const void* field, WriteContext& ctx) const = 0;
   // The fields of a value record; none for other kinds.
   virtual const RecordInfo* record() const { return nullptr; }
+  // The codec of an array's elements; none for other kinds.
+  virtual const FieldCodec* element() const { return nullptr; }
 };
 
 std::string jsonTypeName(const Json& v);

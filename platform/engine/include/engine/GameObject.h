@@ -65,6 +65,9 @@ class GameObject : public Object {
 
   // Slash-separated names from the root ("Canvas/Panel/Button").
   std::string path() const;
+  // The object's id in the scene file it was loaded from ("level1/m1" for an object of a copy);
+  // empty for objects made as the game ran.
+  const std::string& sceneId() const { return sceneId_; }
 
  private:
   friend class Engine;
@@ -77,6 +80,7 @@ class GameObject : public Object {
   std::uint64_t instanceId_;
   std::string name_;
   std::string tag_ = "Untagged";
+  std::string sceneId_;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
   bool activeSelf_ = true;

@@ -32,6 +32,7 @@ class Template;
 class EventList;
 class Engine;
 class FieldCodec;
+class CheckContext;  // engine/ContentCheck.h
 
 // A field value that does not fit its field: the message says what was expected.
 class FieldError : public std::runtime_error {
@@ -49,6 +50,7 @@ struct FieldInfo {
   const FieldCodec* codec;
   std::function<void*(void*)> address;  // from the owning object to the field
   FieldUse use = FieldUse::Authored;
+  std::string member;  // which data member it is (see memberKey), for checks declared by member
   bool authored() const { return (static_cast<int>(use) & static_cast<int>(FieldUse::Authored)) != 0; }
   bool runtime() const { return (static_cast<int>(use) & static_cast<int>(FieldUse::Runtime)) != 0; }
 };
@@ -58,6 +60,7 @@ struct RecordInfo {
   std::string name;
   std::vector<FieldInfo> fields;
   const FieldInfo* find(std::string_view field) const;
+  const FieldInfo* findByMember(std::string_view member) const;
 };
 
 // Argument of an operation called from an event list, a button, the driver or a delayed call, and
@@ -72,6 +75,16 @@ struct OpInfo {
   ArgKind param = ArgKind::None;
   std::function<OpResult(Component&, const OpArg&)> call;  // throws FieldError on a wrong argument
   std::string member;  // which member function it is (see memberKey), for delayed calls by member
+  // What `--check-content` asks of the argument an event list or button passes (a scene name
+  // that exists, say); none: any argument of the right kind.
+  std::function<void(const OpArg&, CheckContext&)> argumentCheck;
+};
+
+// A check of meaning that `--check-content` runs on each component of a type in the content
+// (engine/ContentCheck.h): of one field, or of the whole component when `field` is empty.
+struct ContentCheck {
+  std::string field;
+  std::function<void(const Component&, CheckContext&)> run;
 };
 
 // Names a member function for comparison: its type and its bits.
@@ -92,6 +105,7 @@ struct TypeInfo {
   std::function<std::unique_ptr<Component>()> factory;  // empty for abstract types
   RecordInfo fields;
   std::vector<OpInfo> ops;
+  std::vector<ContentCheck> checks;
   CallbackFlags callbacks;
 
   bool isA(const TypeInfo& other) const;
@@ -307,7 +321,8 @@ class RecordBuilder {
   template <class F>
   RecordBuilder& field(std::string name, F Owner::*member, FieldUse use = FieldUse::Authored) {
     info_.fields.push_back({std::move(name), &codecOf<F>(),
-                            [member](void* owner) -> void* { return &(static_cast<Owner*>(owner)->*member); }, use});
+                            [member](void* owner) -> void* { return &(static_cast<Owner*>(owner)->*member); }, use,
+                            memberKey(member)});
     return *this;
   }
   // Runtime state: read by the driver and the inspector, never set by a scene file.
@@ -406,6 +421,37 @@ class TypeBuilder : public RecordBuilder<T> {
       return detail::callOp<T, R>([&] { return (static_cast<const T&>(c).*fn)(); });
     });
   }
+  // ---- checks of meaning, run by `--check-content` (engine/ContentCheck.h) ----------------
+  // A check of one of this type's fields: `check(&Pickup::weaponNumber, weaponNumberCheck)` with
+  // `void weaponNumberCheck(const int& value, engine::CheckContext& ctx)`, which reports a problem
+  // with `ctx.fail("…")`.
+  template <class F, class Fn>
+  TypeBuilder& check(F T::*member, Fn fn) {
+    const FieldInfo* field = info_.fields.findByMember(memberKey(member));
+    if (!field) throw std::logic_error(info_.name + ": a check names a member that is not one of its fields");
+    info_.checks.push_back({field->name, [member, fn](const Component& c, CheckContext& ctx) {
+                              fn(static_cast<const T&>(c).*member, ctx);
+                            }});
+    return *this;
+  }
+  // A check of the whole component: `void(const T&, engine::CheckContext&)`.
+  template <class Fn>
+  TypeBuilder& check(Fn fn) {
+    info_.checks.push_back({"", [fn](const Component& c, CheckContext& ctx) { fn(static_cast<const T&>(c), ctx); }});
+    return *this;
+  }
+  // A check of the argument that event lists and buttons pass to one of this type's operations:
+  // `checkArgument(&Menu::Load, engine::checks::sceneName)` with `void(const std::string&, CheckContext&)`.
+  template <class M, class Fn>
+  TypeBuilder& checkArgument(M member, Fn fn) {
+    OpInfo* op = nullptr;
+    for (OpInfo& o : info_.ops)
+      if (o.member == memberKey(member)) op = &o;
+    if (!op) throw std::logic_error(info_.name + ": an argument check names a member that is not one of its operations");
+    op->argumentCheck = [fn](const OpArg& argument, CheckContext& ctx) { callWithArgument(fn, argument, ctx); };
+    return *this;
+  }
+
   template <class R, class C, class A>
   TypeBuilder& op(std::string name, R (C::*fn)(A)) {
     using Arg = std::remove_cvref_t<A>;
@@ -417,8 +463,18 @@ class TypeBuilder : public RecordBuilder<T> {
  private:
   TypeBuilder& add(std::string name, ArgKind param, std::string member,
                    std::function<OpResult(Component&, const OpArg&)> call) {
-    info_.ops.push_back({std::move(name), param, std::move(call), std::move(member)});
+    info_.ops.push_back({std::move(name), param, std::move(call), std::move(member), nullptr});
     return *this;
+  }
+  // Calls an argument check with the argument as the type it takes (an argument of another kind
+  // is refused when the file is read, before any check runs).
+  template <class Fn>
+  static void callWithArgument(const Fn& fn, const OpArg& argument, CheckContext& ctx) {
+    std::visit(
+        [&](const auto& value) {
+          if constexpr (std::is_invocable_v<const Fn&, decltype(value), CheckContext&>) fn(value, ctx);
+        },
+        argument);
   }
   TypeInfo& info_;
 };

@@ -22,4 +22,8 @@ struct OutlinedComponent {
 // order. Throws SceneError when there is no such scene or its file is refused.
 std::vector<OutlinedComponent> outlineComponents(Engine& engine, std::string_view scene, std::string_view type);
 
+// The templates the scene file copies itself, as it names them ("levels/Level1"), in file order.
+// Throws SceneError when there is no such scene or its file is not a scene file.
+std::vector<std::string> templatesCopiedBy(Engine& engine, std::string_view scene);
+
 }  // namespace engine
