@@ -350,13 +350,14 @@ def _inverse_rigid(t, q):
     return (x[0], x[1], x[2], 0, y[0], y[1], y[2], 0, z[0], z[1], z[2], 0, -tt[0], -tt[1], -tt[2], 1)
 
 
-def png(width, height, pixel, alpha=False):
-    """PNG bytes of an RGB image, or an RGBA one with `alpha`; `pixel(x, y)` gives (r, g, b) or
-    (r, g, b, a) in 0..255."""
-    rows = b"".join(b"\x00" + bytes(c for x in range(width) for c in pixel(x, y)) for y in range(height))
+def png(width, height, pixel):
+    """PNG bytes of an RGB image; `pixel(x, y)` gives (r, g, b) in 0..255, or (r, g, b, a) for one with alpha."""
+    pixels = [[pixel(x, y) for x in range(width)] for y in range(height)]  # each asked once, in row order
+    colour_type = 6 if len(pixels[0][0]) == 4 else 2
+    rows = b"".join(b"\x00" + bytes(c for p in row for c in p) for row in pixels)
 
     def chunk(kind, payload):
         return struct.pack(">I", len(payload)) + kind + payload + struct.pack(">I", zlib.crc32(kind + payload) & 0xFFFFFFFF)
 
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6 if alpha else 2, 0, 0, 0)) +
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0)) +
             chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))

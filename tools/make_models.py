@@ -8,7 +8,7 @@ under content/models/ (and the ground textures under content/textures/ground/). 
 One palette for everything (PALETTE): change a colour here and every model that uses it follows.
 People share one rig (HUMAN_JOINTS) and its clips follow the game's animation conventions: the
 locomotion clips Idle, Walk, Run and Action (the blend tree's "movementX" 0, 1, 2 and 5), "Chat",
-"Death", "Victory0".."Victory4", "Defeat", "Plant" and "Diffuse". First-person weapons carry their
+"Wave", "Held" (a hostage on the knees), "Death", "Victory0".."Victory4", "Defeat", "Plant" and "Diffuse". First-person weapons carry their
 hands and have Idle, Fire (recoil and muzzle flash), Reload and Draw.
 """
 import math
@@ -37,7 +37,9 @@ PALETTE = {
     "white": (0.95, 0.95, 0.95), "fur_brown": (0.52, 0.36, 0.21), "fur_light": (0.82, 0.76, 0.64),
     "fur_grey": (0.56, 0.54, 0.50), "horn": (0.80, 0.74, 0.60), "orange": (0.90, 0.50, 0.16),
     "tyre": (0.10, 0.10, 0.11), "paint_sand": (0.74, 0.64, 0.44), "paint_olive": (0.40, 0.44, 0.26),
-    "rotor": (0.30, 0.30, 0.33, 0.55),
+    "rotor": (0.30, 0.30, 0.33, 0.55), "sandbag": (0.62, 0.55, 0.40), "sandbag_dark": (0.50, 0.44, 0.31),
+    "canvas": (0.45, 0.47, 0.32), "burnt": (0.13, 0.12, 0.11), "burnt_rust": (0.30, 0.18, 0.11), "ash": (0.24, 0.23, 0.22),
+    "awning_red": (0.70, 0.26, 0.20), "awning_blue": (0.22, 0.40, 0.62), "pad": (0.30, 0.31, 0.33),
 }
 
 # ---- people ------------------------------------------------------------------------------------
@@ -210,6 +212,27 @@ def human_clips():
     loop(chat, "Head", "rotation", 2.0, [r(y=8), r(x=6), r(y=-8), r(x=-3)])
     loop(chat, "Chest", "rotation", 2.0, [r(y=4), r(y=-4)])
     clips.append(chat)
+
+    wave = Clip("Wave")  # an extra waving at someone across the street
+    loop(wave, "RightUpperArm", "rotation", 1.6, [r(z=-150), r(z=-165)])
+    loop(wave, "RightLowerArm", "rotation", 1.6, [r(z=-25), r(z=25)] * 2)
+    loop(wave, "Head", "rotation", 1.6, [r(x=-6, y=5), r(x=-4, y=-5)])
+    clips.append(wave)
+
+    held = Clip("Held")  # a hostage on the knees, head hung, the hands held behind (pinned by IK)
+    period = 3.0
+    loop(held, "Hips", "translation", period, [add(hip, (0, -0.42, -0.05)), add(hip, (0, -0.43, -0.05))])
+    loop(held, "LeftUpperLeg", "rotation", period, [r(x=-5)])
+    loop(held, "RightUpperLeg", "rotation", period, [r(x=-5)])
+    loop(held, "LeftLowerLeg", "rotation", period, [r(x=95)])
+    loop(held, "RightLowerLeg", "rotation", period, [r(x=95)])
+    loop(held, "Chest", "rotation", period, [r(x=12), r(x=15)])
+    loop(held, "Head", "rotation", period, [r(x=28, y=4), r(x=32, y=-4)])
+    loop(held, "LeftUpperArm", "rotation", period, [r(x=30, z=8)])
+    loop(held, "RightUpperArm", "rotation", period, [r(x=30, z=-8)])
+    loop(held, "LeftLowerArm", "rotation", period, [r(x=-40)])
+    loop(held, "RightLowerArm", "rotation", period, [r(x=-40)])
+    clips.append(held)
 
     death = Clip("Death")
     t = [0, 0.25, 0.7, 1.2]
@@ -551,8 +574,37 @@ def make_grenade():
 
 # ---- vehicles ----------------------------------------------------------------------------------
 
-def make_jeep():
-    root = Node("Jeep")
+JEEP_WHEELS = (("WheelFL", 0.85, 1.15), ("WheelFR", -0.85, 1.15), ("WheelBL", 0.85, -1.15), ("WheelBR", -0.85, -1.15))
+TRUCK_WHEELS = (("WheelFL", 1.0, 2.3), ("WheelFR", -1.0, 2.3), ("WheelML", 1.0, -0.5), ("WheelMR", -1.0, -0.5),
+                ("WheelBL", 1.0, -1.6), ("WheelBR", -1.0, -1.6))
+
+
+def wheel_parts(radius, width, tyre="tyre", hub="steel", hub_radius=None):
+    hub_radius = radius * 0.52 if hub_radius is None else hub_radius
+    return [prism(tyre, radius, width, 10, (0, 0, 0), euler(z=90)), prism(hub, hub_radius, width + 0.02, 6, (0, 0, 0), euler(z=90))]
+
+
+def vehicle_clips(body_y, bob, idle_period, wheels, drive_period):
+    """The body's idle shudder, and a "Drive" clip turning the wheels when the model has them."""
+    idle = Clip("Idle")
+    loop(idle, "Body", "translation", idle_period, [(0, body_y, 0), (0, body_y + bob, 0)])
+    clips = [idle]
+    if wheels:
+        drive = Clip("Drive")
+        for name in wheels:
+            loop(drive, name, "rotation", drive_period, [euler(x=0), euler(x=120), euler(x=240)])
+        clips.append(drive)
+    return clips
+
+
+def make_wheel(name, radius, width):
+    """One road wheel about its X axis, for vehicles whose wheels are scene objects of their own."""
+    return still(name, wheel_parts(radius, width))
+
+
+def make_jeep(with_wheels=True):
+    """The jeep, facing +Z; without wheels for a vehicle that turns its wheels as scene objects."""
+    root = Node("Jeep" if with_wheels else "JeepBody")
     body = root.child("Body", (0, 0.55, 0))
     body.parts += [box("paint_olive", (1.7, 0.5, 3.6), (0, 0.1, 0)), box("paint_olive", (1.6, 0.3, 1.2), (0, 0.45, 1.1), taper=0.9),
                    box("glass", (1.4, 0.45, 0.05), (0, 0.62, 0.35), rotation=euler(x=-20)),
@@ -562,17 +614,60 @@ def make_jeep():
                    box("tactical", (0.5, 0.25, 0.5), (0.35, 0.45, -0.55)), box("tactical", (0.5, 0.25, 0.5), (-0.35, 0.45, -0.55)),
                    box("black", (0.5, 0.5, 0.2), (0, 0.3, -1.85))]
     wheels = []
-    for name, x, z in (("WheelFL", 0.85, 1.15), ("WheelFR", -0.85, 1.15), ("WheelBL", 0.85, -1.15), ("WheelBR", -0.85, -1.15)):
+    for name, x, z in JEEP_WHEELS if with_wheels else ():
         wheel = root.child(name, (x, 0.38, z))
-        wheel.parts += [prism("tyre", 0.38, 0.3, 10, (0, 0, 0), euler(z=90)), prism("steel", 0.2, 0.32, 6, (0, 0, 0), euler(z=90))]
+        wheel.parts += wheel_parts(0.38, 0.3, hub_radius=0.2)
         wheels.append(name)
-    drive = Clip("Drive")
-    for name in wheels:
-        loop(drive, name, "rotation", 0.8, [euler(x=0), euler(x=120), euler(x=240)])
-    idle = Clip("Idle")
-    loop(idle, "Body", "translation", 0.3, [(0, 0.55, 0), (0, 0.555, 0)])
     b = Builder(PALETTE)
-    b.build(root, clips=[idle, drive])
+    b.build(root, clips=vehicle_clips(0.55, 0.005, 0.3, wheels, 0.8))
+    return b
+
+
+def make_truck(wrecked=False, with_wheels=True):
+    """A cargo truck with a canvas-covered bed, facing +Z; `wrecked` gives its burnt-out shell, and without wheels it
+    is the body of a truck that turns its wheels as scene objects."""
+    paint, cover, glass = ("burnt", "burnt_rust", "ash") if wrecked else ("paint_sand", "canvas", "glass")
+    root = Node("TruckWreck" if wrecked else "Truck" if with_wheels else "TruckBody")
+    body = root.child("Body", (0, 0.7, 0))
+    body.parts += [box(paint, (2.2, 0.35, 6.0), (0, 0.05, 0)),                                     # chassis
+                   box(paint, (2.1, 1.25, 1.6), (0, 0.85, 2.05), taper=0.93),                      # cab
+                   box(paint, (2.0, 0.55, 0.9), (0, 0.45, 3.1), taper=0.9),                        # bonnet
+                   box(glass, (1.8, 0.55, 0.05), (0, 1.2, 2.86), rotation=euler(x=-8)),
+                   box(glass, (0.05, 0.45, 0.9), (1.06, 1.15, 2.0)), box(glass, (0.05, 0.45, 0.9), (-1.06, 1.15, 2.0)),
+                   box("black", (2.1, 0.22, 0.15), (0, 0.15, 3.56)), box("steel", (1.2, 0.3, 0.05), (0, 0.5, 3.56)),
+                   box(paint, (2.25, 0.6, 3.8), (0, 0.5, -1.0)),                                   # bed
+                   box("black", (0.5, 0.08, 0.3), (0.8, 1.55, 2.0))]
+    if wrecked:
+        body.parts += [box("burnt_rust", (2.0, 0.7, 3.2), (0.1, 1.0, -1.1), rotation=euler(z=6, x=-3)),
+                       box("ash", (0.7, 0.12, 0.9), (0.5, 1.4, -0.4)), box("burnt", (0.8, 0.2, 0.6), (-0.6, 1.35, -1.9))]
+    else:
+        body.parts += [box(cover, (2.2, 1.6, 3.7), (0, 1.6, -1.0), taper=0.96)]
+        for z in (-2.6, -1.6, -0.6, 0.4):
+            body.parts.append(box("canvas", (2.25, 0.06, 0.08), (0, 2.38, z)))
+        body.parts += [box("yellow", (0.22, 0.14, 0.04), (0.75, 0.45, 3.56)), box("yellow", (0.22, 0.14, 0.04), (-0.75, 0.45, 3.56))]
+    wheels = []
+    for name, x, z in TRUCK_WHEELS if with_wheels else ():
+        wheel = root.child(name, (x, 0.5, z))
+        wheel.parts += wheel_parts(0.5, 0.36, *(("burnt", "burnt_rust") if wrecked else ()))
+        wheels.append(name)
+    b = Builder(PALETTE)
+    b.build(root, clips=[] if wrecked else vehicle_clips(0.7, 0.007, 0.25, wheels, 0.9))
+    return b
+
+
+def make_jeep_wreck():
+    """The jeep burnt out: blackened, its roof bar bent, the bonnet up."""
+    root = Node("JeepWreck")
+    body = root.child("Body", (0, 0.45, 0), rotation=euler(z=4))
+    body.parts += [box("burnt", (1.7, 0.5, 3.6), (0, 0.1, 0)), box("burnt_rust", (1.6, 0.3, 1.2), (0, 0.45, 1.1), taper=0.9),
+                   box("burnt_rust", (1.5, 0.06, 1.0), (0, 0.85, 1.5), rotation=euler(x=-35)),
+                   box("ash", (1.5, 0.1, 1.6), (0, 0.42, -0.6)), box("black", (1.6, 0.06, 0.06), (0.1, 0.8, -0.2), rotation=euler(z=12)),
+                   box("black", (0.06, 0.5, 0.06), (0.78, 0.6, -0.2)), box("burnt", (1.75, 0.2, 0.15), (0, -0.05, 1.85))]
+    for name, x, z, tilt in (("WheelFL", 0.85, 1.15, 0), ("WheelFR", -0.85, 1.15, 10), ("WheelBL", 0.85, -1.15, -6), ("WheelBR", -0.85, -1.15, 0)):
+        wheel = root.child(name, (x, 0.3, z), rotation=euler(x=tilt))
+        wheel.parts += wheel_parts(0.34, 0.26, "burnt", "burnt_rust", hub_radius=0.2)
+    b = Builder(PALETTE)
+    b.build(root)
     return b
 
 
@@ -687,6 +782,132 @@ def make_building():
     return still("Building", parts)
 
 
+def sandbag_ring(radius, arc, rows, material_a="sandbag", material_b="sandbag_dark", seed=5, scatter=0.0):
+    """Sandbags laid in rows along an arc of `arc` degrees about +Z, `radius` from the middle."""
+    rnd = random.Random(seed)
+    parts = []
+    for row in range(rows):
+        count = max(3, int(math.radians(arc) * radius / 0.62))
+        for i in range(count):
+            a = math.radians(-arc / 2 + arc * (i + 0.5 * (row % 2)) / count)
+            x, z = math.sin(a) * radius, math.cos(a) * radius
+            dx, dz = (rnd.uniform(-scatter, scatter), rnd.uniform(-scatter, scatter)) if scatter else (0, 0)
+            y = 0.14 + row * 0.25 if not scatter else 0.12
+            parts.append(box(material_a if (i + row) % 3 else material_b, (0.62, 0.26, 0.36), (x + dx, y, z + dz),
+                             rotation=euler(y=math.degrees(a) + rnd.uniform(-6, 6) + (rnd.uniform(-40, 40) if scatter else 0)),
+                             taper=0.9))
+    return parts
+
+
+def heavy_gun(parts_at, wrecked=False):
+    metal, dark = ("burnt", "burnt_rust") if wrecked else ("gunmetal", "black")
+    tilt = euler(x=25, z=30) if wrecked else euler()
+    gun = [box(metal, (0.2, 0.22, 0.9), (0, 0, 0)), prism(dark, 0.04, 1.0, 6, (0, 0.03, 0.9), euler(x=90)),
+           prism(metal, 0.07, 0.3, 6, (0, 0.03, 0.55), euler(x=90)), box(dark, (0.05, 0.14, 0.12), (0, -0.14, -0.3)),
+           box("olive_dark" if not wrecked else "ash", (0.24, 0.2, 0.3), (0.2, -0.05, 0.05)),
+           box(dark, (0.34, 0.3, 0.04), (0, 0.1, 0.35))]
+    return [p.transformed(parts_at, tilt) for p in gun]
+
+
+def make_mg_nest():
+    """A heavy machine gun on a tripod behind a ring of sandbags, its muzzle towards +Z."""
+    root = Node("MachineGunNest")
+    root.parts += sandbag_ring(1.3, 200, 3)
+    gun = root.child("Gun", (0, 0.95, 0.25))
+    gun.parts += heavy_gun((0, 0, 0))
+    for a in (0, 120, 240):
+        gun.parts.append(box("black", (0.05, 1.0, 0.05), (math.sin(math.radians(a)) * 0.3, -0.48, math.cos(math.radians(a)) * 0.3 - 0.1),
+                             rotation=euler(x=math.cos(math.radians(a)) * 18, z=-math.sin(math.radians(a)) * 18)))
+    root.parts += [box("olive_dark", (0.5, 0.3, 0.3), (0.8, 0.15, -0.4)), box("olive_dark", (0.5, 0.3, 0.3), (0.75, 0.45, -0.45))]
+    b = Builder(PALETTE)
+    b.build(root)
+    return b
+
+
+def make_mg_wreck():
+    """What is left of the nest: bags blown apart, the gun thrown on its side, scorch on the ground."""
+    parts = sandbag_ring(1.5, 220, 2, "sandbag_dark", "ash", seed=8, scatter=0.35)
+    parts += [prism("ash", 1.2, 0.02, 9, (0, 0.01, 0.1)), box("burnt", (0.5, 0.3, 0.3), (0.9, 0.15, -0.5), rotation=euler(y=30))]
+    parts += heavy_gun((0.2, 0.22, 0.2), wrecked=True)
+    parts += [box("black", (0.05, 0.9, 0.05), (-0.4, 0.05, -0.1), rotation=euler(z=80)), box("black", (0.05, 0.9, 0.05), (0.5, 0.05, 0.5), rotation=euler(x=85, y=30))]
+    return still("MachineGunWreck", parts)
+
+
+def make_sandbags():
+    """A 3 m wall of sandbags along X, three rows high, for cover."""
+    rnd = random.Random(2)
+    parts = []
+    for row in range(3):
+        for i in range(5):
+            x = -1.24 + i * 0.62 + (0.31 if row % 2 else 0)
+            if x > 1.3:
+                continue
+            parts.append(box("sandbag" if (i + row) % 3 else "sandbag_dark", (0.62, 0.26, 0.38), (x, 0.14 + row * 0.25, rnd.uniform(-0.03, 0.03)),
+                             rotation=euler(y=rnd.uniform(-5, 5)), taper=0.9))
+    return still("Sandbags", parts)
+
+
+def make_parachute():
+    """A supply parachute: a canopy with its lines meeting 3 m below, where the load hangs."""
+    parts = [ball("awning_blue", 1.6, (0, 3.0, 0), 4, 8, squash=(1, 0.45, 1)), ball("white", 1.58, (0, 2.97, 0), 4, 8, squash=(1, 0.3, 1))]
+    for i in range(6):
+        a = 2 * math.pi * i / 6
+        x, z = math.cos(a) * 1.5, math.sin(a) * 1.5
+        length = math.sqrt(x * x + z * z + 9)
+        tilt = math.degrees(math.atan2(math.hypot(x, z), 3.0))
+        parts.append(box("white", (0.02, length, 0.02), (x / 2, 1.5, z / 2), rotation=quat_axis((z, 0, -x), tilt)))
+    return still("Parachute", parts)
+
+
+def make_fence():
+    """Four metres of a wooden post-and-rail fence along X."""
+    parts = []
+    for x in (-2, 0, 2):
+        parts.append(box("wood", (0.12, 1.1, 0.12), (x, 0.55, 0), taper=0.9))
+    for y in (0.35, 0.8):
+        parts.append(box("wood_light", (4.1, 0.1, 0.05), (0, y, 0.07)))
+    return still("Fence", parts)
+
+
+def make_watchtower():
+    """A wooden watchtower: four legs with braces, a platform at 4 m with a railing and a roof."""
+    parts, h = [], 4.0
+    for x, z in ((1, 1), (1, -1), (-1, 1), (-1, -1)):
+        parts.append(box("wood", (0.16, h + 2.2, 0.16), (x * 1.1, (h + 2.2) / 2, z * 1.1)))
+    for z in (1.1, -1.1):
+        parts.append(box("wood_light", (2.4, 0.08, 0.08), (0, h * 0.45, z), rotation=euler(z=55)))
+    for x in (1.1, -1.1):
+        parts.append(box("wood_light", (0.08, 0.08, 2.4), (x, h * 0.45, 0), rotation=euler(x=55)))
+    parts += [box("wood_light", (2.6, 0.12, 2.6), (0, h, 0))]
+    for side in ((0, 1.25, 2.6, 0.05), (0, -1.25, 2.6, 0.05), (1.25, 0, 0.05, 2.6), (-1.25, 0, 0.05, 2.6)):
+        parts.append(box("wood", (side[2], 0.7, side[3]), (side[0], h + 0.45, side[1])))
+    parts += [box("roof", (3.0, 0.1, 3.0), (0, h + 2.25, 0)), box("roof", (2.0, 0.35, 2.0), (0, h + 2.45, 0), taper=0.3)]
+    for i in range(9):
+        parts.append(box("wood", (0.5, 0.05, 0.12), (1.35, 0.4 + i * 0.42, 0.9), rotation=euler(x=10)))
+    return still("Watchtower", parts)
+
+
+def make_stall():
+    """A village market stall: a counter with crates and a striped awning."""
+    parts = [box("wood", (2.4, 0.9, 0.8), (0, 0.45, 0)), box("wood_light", (2.5, 0.06, 0.9), (0, 0.92, 0))]
+    for x in (-1.15, 1.15):
+        parts += [box("wood", (0.08, 2.3, 0.08), (x, 1.15, 0.45)), box("wood", (0.08, 2.0, 0.08), (x, 1.0, -0.45))]
+    for i in range(6):
+        parts.append(box("awning_red" if i % 2 else "white", (0.42, 0.05, 1.3), (-1.05 + i * 0.42, 2.2, 0.15), rotation=euler(x=-12)))
+    parts += [box("orange", (0.35, 0.2, 0.3), (-0.6, 1.05, 0)), box("leaf", (0.35, 0.2, 0.3), (0, 1.05, 0.05)),
+              box("yellow", (0.35, 0.2, 0.3), (0.6, 1.05, -0.02))]
+    return still("MarketStall", parts)
+
+
+def make_landing_pad():
+    """A square landing pad of 4 m with a painted H."""
+    parts = [box("pad", (4, 0.12, 4), (0, 0.06, 0)), box("yellow", (0.25, 0.02, 1.6), (-0.5, 0.13, 0)),
+             box("yellow", (0.25, 0.02, 1.6), (0.5, 0.13, 0)), box("yellow", (0.8, 0.02, 0.25), (0, 0.13, 0))]
+    for x, z in ((1.8, 1.8), (1.8, -1.8), (-1.8, 1.8), (-1.8, -1.8)):
+        parts.append(box("orange", (0.2, 0.05, 0.2), (x, 0.14, z)))
+    return still("LandingPad", parts)
+
+
 def make_tree_pine():
     rnd = random.Random(3)
     parts = [prism("bark", 0.14, 1.4, 6, (0, 0.7, 0), top_radius=0.1)]
@@ -738,6 +959,26 @@ def ground_png(kind):
         n = smooth(x, y) * spread + rnd.uniform(-spread, spread) * 0.5
         return tuple(max(0, min(255, int(c + n))) for c in base)
     return png(64, 64, pixel)
+
+
+# ---- HUD sprites -------------------------------------------------------------------------------
+
+def hit_arc_png(width, height):
+    """The HUD's hit marker: a soft red lens along the longer side, brightest in the middle and fading to nothing
+    at its ends and edges (the same both ways round, for either edge of the screen)."""
+    along_x = width >= height
+    length, thick = (width, height) if along_x else (height, width)
+
+    def pixel(x, y):
+        u, v = (x, y) if along_x else (y, x)
+        s = (u + 0.5) / length * 2 - 1          # -1 .. 1 along
+        t = abs((v + 0.5) / thick * 2 - 1)       # 0 in the middle .. 1 at the edges
+        half = math.sqrt(max(0.0, 1 - s * s))    # the lens is thickest in the middle
+        if half <= 0 or t >= half:
+            return (220, 30, 24, 0)
+        a = (1 - t / half) ** 1.5 * half
+        return (235, 40 + int(40 * a), 30, int(255 * min(1.0, a * 1.1)))
+    return png(width, height, pixel)
 
 
 # ---- height maps -------------------------------------------------------------------------------
@@ -799,6 +1040,21 @@ MODELS = {
     "weapons/shop/grenade": without_hands(make_grenade),
     "vehicles/jeep": make_jeep,
     "vehicles/drone": make_drone,
+    "vehicles/truck": make_truck,
+    "vehicles/truck_body": lambda: make_truck(with_wheels=False),
+    "vehicles/jeep_body": lambda: make_jeep(False),
+    "vehicles/wheel_truck": lambda: make_wheel("TruckWheel", 0.5, 0.36),
+    "vehicles/wheel_jeep": lambda: make_wheel("JeepWheel", 0.38, 0.3),
+    "vehicles/truck_wreck": lambda: make_truck(True),
+    "vehicles/jeep_wreck": make_jeep_wreck,
+    "props/mg_nest": make_mg_nest,
+    "props/mg_wreck": make_mg_wreck,
+    "props/sandbags": make_sandbags,
+    "props/fence": make_fence,
+    "props/watchtower": make_watchtower,
+    "props/market_stall": make_stall,
+    "props/landing_pad": make_landing_pad,
+    "props/parachute": make_parachute,
     "props/crate": make_crate,
     "props/barrel": make_barrel,
     "props/wall": make_wall,
@@ -824,7 +1080,7 @@ def main(filters):
     if not filters or any("terrain" in f for f in filters):
         folder = os.path.join(ROOT, "terrain")
         os.makedirs(folder, exist_ok=True)
-        for name, seed, flat in (("range", 5, 0.45), ("hills", 9, 0.3), ("valley", 13, 0.55)):
+        for name, seed, flat in (("range", 5, 0.45), ("hills", 9, 0.3), ("valley", 13, 0.55), ("dunes", 17, 0.5)):
             with open(os.path.join(folder, name + ".png"), "wb") as out:
                 out.write(height_png(seed, flat))
     if not filters or any("ground" in f for f in filters):
@@ -833,6 +1089,12 @@ def main(filters):
         for kind in ("grass", "dirt", "rock", "sand"):
             with open(os.path.join(folder, kind + ".png"), "wb") as out:
                 out.write(ground_png(kind))
+    if not filters or any("hud" in f for f in filters):
+        folder = os.path.join(ROOT, "textures", "ui")
+        os.makedirs(folder, exist_ok=True)
+        for name, size in (("hit_arc_h", (256, 40)), ("hit_arc_v", (40, 256))):
+            with open(os.path.join(folder, name + ".png"), "wb") as out:
+                out.write(hit_arc_png(*size))
     print("wrote %d models" % written)
 
 

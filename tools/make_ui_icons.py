@@ -201,7 +201,7 @@ def main(filters):
         if filters and not any(f in name for f in filters):
             continue
         image = render(make())
-        data = png(SIZE, SIZE, lambda x, y: tuple(int(round(v * 255)) for v in image[y][x]), alpha=True)
+        data = png(SIZE, SIZE, lambda x, y: tuple(int(round(v * 255)) for v in image[y][x]))
         with open(os.path.join(ROOT, name + ".png"), "wb") as out:
             out.write(data)
         written += 1

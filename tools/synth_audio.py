@@ -168,6 +168,22 @@ def ambience(seconds, rng, kind):
     return out[: n - fade]
 
 
+def engine_loop(seconds, rng, hz_base, rough=0.3, buzz=0.0):
+    """A motor running steadily, looped: a low fundamental with its firing harmonics, a little noisy
+    rumble and, for rotors, a buzz. Whole cycles only, so the loop closes without a click."""
+    n = int(seconds * RATE)
+    cycles = max(1, round(hz_base * seconds))
+    f = cycles / seconds
+    out, last = [], 0.0
+    for i in range(n):
+        t = i / RATE
+        last = last * 0.96 + rng.uniform(-1, 1) * 0.04
+        v = (math.sin(2 * math.pi * f * t) + 0.5 * math.sin(4 * math.pi * f * t) + 0.25 * math.sin(6 * math.pi * f * t)
+             + rough * last * 8 + buzz * (1 if math.sin(2 * math.pi * 2 * f * t) > 0 else -1) * 0.3)
+        out.append(v * (0.85 + 0.15 * math.sin(2 * math.pi * t / seconds)))
+    return out
+
+
 def music(bars, bpm, rng, lead_scale, bass_line, mood=1.0):
     """A simple loop: a bass note per beat, a lead arpeggio on eighths, a noise hat."""
     beat = 60.0 / bpm
@@ -246,6 +262,12 @@ def main():
     write(f"{audio}/ambience/countryside.wav", ambience(8, more, "countryside"), MUSIC_RATE)
     write(f"{audio}/ambience/desert.wav", ambience(8, more, "desert"), MUSIC_RATE)
     write(f"{audio}/ambience/town.wav", ambience(8, more, "town"), MUSIC_RATE)
+    # The actors' sounds, from a generator of their own so the clips above stay as they are.
+    actors = random.Random(2024)
+    write(f"{audio}/world/engine.wav", engine_loop(2.0, actors, 38, rough=0.35))
+    write(f"{audio}/world/drone.wav", engine_loop(1.0, actors, 180, rough=0.15, buzz=0.5))
+    write(f"{audio}/weapons/mg.wav", noise_burst(0.18, 0.03, actors, lowpass=0.25, body=0.8, body_hz=95))
+    write(f"{audio}/voices/help.wav", voice([("e", 0.14, 1.35), ("-", 0.03, 1), ("e", 0.16, 1.5), ("u", 0.12, 1.3)], actors, 190))
 
 
 if __name__ == "__main__":

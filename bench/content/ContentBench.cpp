@@ -2,8 +2,9 @@
 // the survival arena, and `--check-content` over all content (the shipped folder, and the same
 // folder with twelve levels). Run on two cores: `taskset -c 0,1 build/release/bench/content/content_bench`.
 //
-// The twelve-level content is a scratch copy of content/ whose levels 4-12 are copies of levels
-// 1-3 renumbered, listed by the gameplay scene a line each, as the campaign will list them.
+// The twelve-level content is a scratch copy of content/ whose levels up to 12 that are not
+// shipped yet are copies of levels 1-3 renumbered, listed by the gameplay scene a line each, as the
+// campaign will list them.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -48,7 +49,8 @@ std::string renumberedLevel(const fs::path& shipped, int number) {
   return doc.dump(1);
 }
 
-// A copy of content/ with levels 4-12 added and the gameplay scene's level list grown to twelve.
+// A copy of content/ with the levels up to 12 that are not shipped yet added and the gameplay
+// scene's level list grown to twelve.
 struct TwelveLevelContent {
   std::string dir = scratchDir("twelve-levels");
 
@@ -58,6 +60,7 @@ struct TwelveLevelContent {
     std::string lines;
     for (int n = 4; n <= kCampaignLevels; ++n) {
       const std::string name = "Level" + std::to_string(n);
+      if (fs::exists(shipped / "levels" / (name + ".json"))) continue;  // a shipped level, listed already
       const fs::path from = shipped / "levels" / ("Level" + std::to_string((n - 1) % 3 + 1) + ".json");
       writeText(fs::path(dir) / "levels" / (name + ".json"), renumberedLevel(from, n));
       lines += "  {\"id\": \"level" + std::to_string(n) + "\", \"template\": \"levels/" + name + "\"},\n";

@@ -291,3 +291,52 @@ TEST_F(ModelRendererTest, WithoutAnAnimatorItLoopsItsClipHoldsAHeldOneAndReturns
 }
 
 }  // namespace
+
+// Pins the left hand to a point (in the pinned object's own space) at a weight, in each IK pass.
+class LeftHandPin : public engine::Behaviour, public engine::AnimatorIKListener {
+  TORVANE_COMPONENT(LeftHandPin, engine::Behaviour)
+ public:
+  Vec3 local{0, 0, 0};
+  float weight = 0;
+  void onAnimatorIK(engine::Animator& animator, int) override {
+    animator.SetIKPosition(engine::AvatarIKGoal::LeftHand, Vec3(transform().localToWorldMatrix() * Vec4(local, 1)));
+    animator.SetIKPositionWeight(engine::AvatarIKGoal::LeftHand, weight);
+  }
+};
+TORVANE_DEFINE_TYPE(LeftHandPin)
+
+// A limb pinned by an IK goal: the hand reaches a point within reach, the shoulder stays and the
+// limb keeps its lengths, a point out of reach draws the arm straight towards it, half the weight
+// goes half way, and the other hand is left as animated.
+TEST_F(ModelRendererTest, IKGoalsBendTheArmSoThatTheHandReachesThem) {
+  engine::GameObject& o = game.createObject("Soldier");
+  o.transform().setPosition({3, 0, 2});
+  o.transform().setEulerAngles({0, 90, 0});
+  auto* animator = o.addComponent<engine::Animator>();
+  animator->setController(engine::AnimatorController::load(game, "animators/mission/PlayerModel.json"));
+  auto* r = o.addComponent<engine::ModelRenderer>();
+  r->model = soldier;
+  auto* pin = o.addComponent<LeftHandPin>();
+  play(0.2);
+  const Vec3 shoulder = nodeAt(*r, "LeftUpperArm"), rightHand = nodeAt(*r, "RightHand"), hand = nodeAt(*r, "LeftHand");
+  const float upper = glm::length(nodeAt(*r, "LeftLowerArm") - shoulder);
+  const float lower = glm::length(hand - nodeAt(*r, "LeftLowerArm"));
+  const auto reachFor = [&](Vec3 local, float weight) {
+    pin->local = local;
+    pin->weight = weight;
+    play(1.0 / 60);  // a frame of idling moves the shoulder by less than a millimetre
+    return nodeAt(*r, "LeftHand");
+  };
+  const Vec3 near = shoulder + Vec3(-0.1f, -0.2f, 0.3f);  // forward and down, within reach
+  EXPECT_LT(glm::length(reachFor(near, 1) - near), 1e-3f);
+  EXPECT_NEAR(glm::length(nodeAt(*r, "LeftLowerArm") - shoulder), upper, 1e-4f);
+  EXPECT_NEAR(glm::length(nodeAt(*r, "LeftHand") - nodeAt(*r, "LeftLowerArm")), lower, 1e-4f);
+  EXPECT_LT(glm::length(nodeAt(*r, "LeftUpperArm") - shoulder), 1e-3f);
+  EXPECT_LT(glm::length(nodeAt(*r, "RightHand") - rightHand), 2e-3f);
+  const Vec3 far = shoulder + Vec3(0, 0, 3);
+  const Vec3 stretched = reachFor(far, 1);
+  EXPECT_NEAR(glm::length(stretched - shoulder), upper + lower, 1e-3f);
+  EXPECT_GT(glm::dot(glm::normalize(stretched - shoulder), Vec3(0, 0, 1)), 0.999f);
+  const Vec3 halfWay = reachFor(near, 0.5f);
+  EXPECT_LT(glm::length(halfWay - glm::mix(hand, near, 0.5f)), 0.02f);
+}

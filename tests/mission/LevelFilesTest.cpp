@@ -137,15 +137,16 @@ TEST(CampaignLevelList, ARefusedSceneListsNoLevelsAndSaysWhy) {
   EXPECT_NE(why.find("no template named 'levels/Missing' under " + content.dir() + "/levels"), std::string::npos) << why;
 }
 
-TEST(ShippedLevels, TheCampaignListsLevelsOneToThreeWithTheirTitles) {
+TEST(ShippedLevels, TheCampaignListsItsLevelsInOrderFromOneWithTheirTitles) {
   engine::EngineOptions options;
   options.contentDir = TORVANE_CONTENT_DIR;
   options.dataDir = ::testing::TempDir() + "/torvane-shipped-levels";
   engine::Engine engine(options);
   const auto levels = torvane::campaignLevels(engine);
-  ASSERT_EQ(levels.size(), 3u);
-  for (int n = 1; n <= 3; ++n) {
-    EXPECT_EQ(levels[n - 1].number, n);
-    EXPECT_FALSE(levels[n - 1].title.empty());
+  ASSERT_GE(levels.size(), 3u);
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    if (i < 3) EXPECT_EQ(levels[i].number, static_cast<int>(i) + 1);
+    if (i > 0) EXPECT_GT(levels[i].number, levels[i - 1].number);
+    EXPECT_FALSE(levels[i].title.empty()) << levels[i].number;
   }
 }

@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/anim/Animator.h"
+#include "engine/model/LimbIK.h"
 
 namespace engine {
 
@@ -144,9 +145,36 @@ void ModelRenderer::evaluate() {
     poseClip(index, seconds, pose_);
   }
   modelTransforms(*model, pose_, transforms_);
+  if (const Animator* animator = findAnimator(); animator && reachForGoals(*animator))
+    modelTransforms(*model, pose_, transforms_);
   joints_.resize(model->skins.size());
   for (size_t skin = 0; skin < model->skins.size(); ++skin)
     engine::jointMatrices(*model, static_cast<int>(skin), transforms_, joints_[skin]);
+}
+
+// The animator's IK goals (hands pinned by a game component, say) bend the limbs of a person's
+// rig, found by the joints' names. Goals are in world space; the pose is in this object's space.
+bool ModelRenderer::reachForGoals(const Animator& animator) {
+  static constexpr struct {
+    AvatarIKGoal goal;
+    const char *upper, *lower, *end;
+  } kLimbs[] = {{AvatarIKGoal::LeftHand, "LeftUpperArm", "LeftLowerArm", "LeftHand"},
+                {AvatarIKGoal::RightHand, "RightUpperArm", "RightLowerArm", "RightHand"},
+                {AvatarIKGoal::LeftFoot, "LeftUpperLeg", "LeftLowerLeg", "LeftFoot"},
+                {AvatarIKGoal::RightFoot, "RightUpperLeg", "RightLowerLeg", "RightFoot"}};
+  bool reached = false;
+  for (const auto& limb : kLimbs) {
+    const IKGoal& goal = animator.ik(limb.goal);
+    if (goal.positionWeight <= 0 && goal.rotationWeight <= 0) continue;
+    const LimbChain chain = findLimb(*model, limb.upper, limb.lower, limb.end);
+    if (!chain.valid()) continue;
+    const Mat4 toModel = transform().worldToLocalMatrix();
+    const LimbGoal local{Vec3(toModel * Vec4(goal.position, 1)), glm::inverse(transform().rotation()) * goal.rotation,
+                         goal.positionWeight, goal.rotationWeight};
+    reachLimb(*model, chain, local, transforms_, pose_);
+    reached = true;
+  }
+  return reached;
 }
 
 const std::vector<Mat4>& ModelRenderer::jointMatrices(int skin) const {

@@ -106,7 +106,7 @@ void Terrain::reflect(TypeBuilder<Terrain>& t) {
       .field("castShadows", &Terrain::castShadows);
 }
 
-void Terrain::awake() { walkable = true; }
+Terrain::Terrain() { walkable = true; }
 
 std::string Terrain::buildKey() const {
   std::ostringstream key;

@@ -3,8 +3,9 @@
 // animator's state picks the clip: the clip named like the state ("Chat", "Plant", "Defeat"), or
 // for a blend tree state the locomotion clips by "movementX" (0 idle, 1 walk, 2 run, 5 action
 // pose), blended between the two nearest; during a transition the next state's pose is blended in
-// by the transition's weight. Without an animator it loops `clip`, and Play runs a one-shot clip
-// (a weapon's "Fire", "Reload", "Draw") before going back to it.
+// by the transition's weight; the animator's IK goals bend the limbs of a person's rig (joints named
+// LeftUpperArm, LeftLowerArm, LeftHand and the like) to reach them. Without an animator it loops
+// `clip`, and Play runs a one-shot clip (a weapon's "Fire", "Reload", "Draw") before going back to it.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -68,6 +69,7 @@ class ModelRenderer : public Behaviour {
   Animator* findAnimator() const;
   void poseForState(const std::string& state, float normalizedTime, bool loops, Pose& out);
   void poseClip(int clipIndex, float seconds, Pose& out) const;
+  bool reachForGoals(const Animator& animator);
 
   std::string oneShot_;
   std::string lastClip_;

@@ -1,10 +1,10 @@
 #pragma once
 // Ground with relief from a height map: a grey image under content/ whose brightness is the height
 // (black the foot, white `size.y` metres up) stretched over `size.x` × `size.z` metres, the object
-// at its corner of least X and Z. It is walkable level geometry (a triangle-mesh collider the
-// navigation mesh is built on) and is drawn with its ground textures blended by height and slope:
-// `lowTexture` near the foot, `midTexture` above it, `highTexture` towards the top, `steepTexture`
-// on slopes, baked once into one texture over the whole terrain.
+// at its corner of least X and Z. It is level geometry with a triangle-mesh collider, walkable (the
+// navigation mesh is built on it) unless set otherwise, and is drawn with its ground textures
+// blended by height and slope: `lowTexture` near the foot, `midTexture` above it, `highTexture`
+// towards the top, `steepTexture` on slopes, baked once into one texture over the whole terrain.
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +35,8 @@ class Terrain : public Collider {
   // every pixel: off unless asked for. It always receives shadows.
   bool castShadows = false;
 
+  // Walkable unless the scene says otherwise (a terrain around the floors a level's people walk).
+  Terrain();
   static void reflect(TypeBuilder<Terrain>& t);
 
   // The ground's height (world Y) under a world position; the foot of the terrain outside it.
@@ -43,7 +45,6 @@ class Terrain : public Collider {
   std::shared_ptr<const Model> model() const;
 
   std::optional<physics::Shape> shapeAt(Vec3 scale, std::string& problem) const override;
-  void awake() override;
 
  private:
   void build() const;
