@@ -742,6 +742,18 @@ def make_wall():
     return still("Wall", parts)
 
 
+def make_door():
+    """A steel door leaf 1 m wide and 2.2 m high, hung from its left edge: the object's origin is the
+    bottom of the hinge side and the leaf runs along the game's +X from it (glTF's −X: X is mirrored
+    on import), so turning the object about Y swings it open. A copy's scale fits it to its doorway."""
+    w, h, t = 1.0, 2.2, 0.07
+    parts = [box("steel", (w, h, t), (-w / 2, h / 2, 0)),
+             box("concrete", (w - 0.18, 0.66, t + 0.02), (-w / 2, 1.62, 0)), box("concrete", (w - 0.18, 0.78, t + 0.02), (-w / 2, 0.55, 0)),
+             box("yellow", (w - 0.02, 0.1, t + 0.03), (-w / 2, 1.12, 0)),
+             box("gunmetal", (0.05, 0.3, 0.04), (-0.03, 1.75, 0)), box("gunmetal", (0.05, 0.3, 0.04), (-0.03, 0.45, 0))]
+    return still("Door", parts)
+
+
 def make_house():
     w, d, h = 6.0, 5.0, 3.0
     parts = [box("plaster", (w, h, 0.2), (0, h / 2, d / 2)), box("plaster", (w, h, 0.2), (0, h / 2, -d / 2)),
@@ -1058,6 +1070,7 @@ MODELS = {
     "props/crate": make_crate,
     "props/barrel": make_barrel,
     "props/wall": make_wall,
+    "props/door": make_door,
     "buildings/house": make_house,
     "buildings/block": make_building,
     "props/tree_pine": make_tree_pine,

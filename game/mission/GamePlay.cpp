@@ -1,6 +1,7 @@
 #include "mission/GamePlay.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "ads/GoogleAdMobController.h"
 #include "core/SaveLoadManager.h"
@@ -30,6 +31,8 @@
 #include "shooter/LookController.h"
 #include "shooter/PlayerWeapons.h"
 #include "story/CutsceneRunner.h"
+#include "story/MissionTextTyping.h"
+#include "story/StoryStarterPanel.h"
 #include "touch/TouchControls.h"
 
 namespace torvane {
@@ -174,6 +177,7 @@ void GamePlay::awake() {
   takeLevelFiles();
   if (startsInTestMode()) setUpTestMode();
   if (setsUpLevels(engine().application().platform())) setUpLevelOrArena();
+  prepareOpening();
   OnDestroyNPCEvent.addListener([] {
     if (instance) instance->OnDestroyTarget();
   });
@@ -220,6 +224,9 @@ void GamePlay::takeLevelFiles() {
       PlayerPositions[at] = file->startPoint;
       briefings_[at] = file->briefing;
     }
+    // The briefing panel on the start panel shows them.
+    if (auto* briefing = UIContainer.startLevelInstructionPanel ? UIContainer.startLevelInstructionPanel->getComponent<MissionTextTyping>() : nullptr)
+      briefing->story = briefings_;
   }
   if (const SurvivalArena* arena = engine().findObjectOfType<SurvivalArena>(true)) {
     survivalMode.playerPosition = arena->playerPosition;
@@ -279,6 +286,7 @@ void GamePlay::start() {
   show(UIContainer.readyUI, true);
   invoke(&GamePlay::InitialLevelSetting, kGetReadySeconds);
   if (GoogleAdMobController::instance()) GoogleAdMobController::instance()->RefreshInternet();
+  playOpening();
 }
 
 void GamePlay::SetPlayerWeapons() {
@@ -312,6 +320,10 @@ void GamePlay::SetPlayerSetting() {
 }
 
 void GamePlay::InitialLevelSetting() {
+  if (isOpening()) {  // the level begins once its opening has handed back
+    setUpHeld_ = true;
+    return;
+  }
   if (isCampaign()) {
     show(UIContainer.topPanel, true);
     if (SingltonClass::Instance())
@@ -381,6 +393,7 @@ void GamePlay::SkipCutscene(bool isLevelStartCutscene) {
   // After the level-start cutscene the touch controls come back through StartLevel().
   if (!isLevelStartCutscene) ShowControlAndCanvas();
   PlayUIButtonSound();
+  if (isLevelStartCutscene) advanceOpening();
 }
 
 void GamePlay::RunCutscene(std::string anim) {
@@ -392,11 +405,54 @@ void GamePlay::RunCutscene(std::string anim) {
 void GamePlay::RunLevelStartCutscene() {
   show(UIContainer.skipCutsceneBtn, true);
   view_.enter(ViewMode::Cutscene);
-  if (auto* runner = cutsceneManager->getComponent<CutsceneRunner>()) runner->Execute(LevelSelection::instance().CurrentLevel);
   HideControlAndCanvas();
+  // Last: a list with no shots hands back at once, and nothing after it may undo the hand-back.
+  if (auto* runner = cutsceneManager->getComponent<CutsceneRunner>()) runner->Execute(LevelSelection::instance().CurrentLevel);
 }
 
 void GamePlay::RunAfterStory() { SkipCutscene(true); }
+
+// ---- the level's opening ----------------------------------------------------------------------
+// A campaign level may open on its story panel (a StoryStarterPanel in its group) and on its
+// level-start cutscene (the cutscene runner has shots for it): from the first frame, in that
+// order, each in the cutscene view and each ending with a level-start hand-back. Until the last
+// has handed back, the start panel stays away and the get-ready set-up waits.
+
+bool GamePlay::levelHasCutscene() const {
+  const CutsceneRunner* runner = cutsceneManager ? cutsceneManager->getComponent<CutsceneRunner>() : nullptr;
+  return runner && runner->hasCutscene(LevelSelection::instance().CurrentLevel);
+}
+
+// On creation, before the start panel's first frame: a panel that opens later must not have
+// begun its briefing behind the opening.
+void GamePlay::prepareOpening() {
+  const Levels* entry = isCampaign() && LevelSelection::hasInstance() ? currentLevelEntry() : nullptr;
+  if (!entry || !entry->LevelsObject || !entry->LevelsObject->activeInHierarchy()) return;
+  if (entry->LevelsObject->getComponentInChildren<StoryStarterPanel>())
+    opening_ = Opening::Story;
+  else if (levelHasCutscene())
+    opening_ = Opening::Cutscene;
+  if (isOpening() && UIContainer.startLevelInstructionPanel) show(UIContainer.startLevelInstructionPanel, false);
+}
+
+void GamePlay::playOpening() {
+  if (opening_ == Opening::Story) view_.enter(ViewMode::Cutscene);  // the story panel over the cutscene view
+  if (opening_ == Opening::Cutscene) RunLevelStartCutscene();
+}
+
+// A level-start hand-back: the story is followed by the level's cutscene; after the last part the
+// start panel opens and a set-up that came due meanwhile runs.
+void GamePlay::advanceOpening() {
+  if (opening_ == Opening::Done) return;
+  if (opening_ == Opening::Story && levelHasCutscene()) {
+    opening_ = Opening::Cutscene;
+    RunLevelStartCutscene();
+    return;
+  }
+  opening_ = Opening::Done;
+  if (UIContainer.startLevelInstructionPanel) show(UIContainer.startLevelInstructionPanel, true);
+  if (std::exchange(setUpHeld_, false)) InitialLevelSetting();
+}
 
 void GamePlay::RunTutorial() {
   engine::Transform& pages = UIContainer.tutorialPanel->transform();

@@ -208,6 +208,8 @@ class GamePlay : public engine::Behaviour {
   Levels* currentLevelEntry();
   // The briefing of campaign level `n` from its level file; empty when it has none.
   std::string briefingOf(int n) const;
+  // The level's opening (its story panel, its level-start cutscene) is still playing.
+  bool isOpening() const { return opening_ != Opening::Done; }
 
   void awake() override;
   void onEnable() override;
@@ -234,8 +236,17 @@ class GamePlay : public engine::Behaviour {
   void hudActionCommentOp(std::string cmt) { HUDActionComment(std::move(cmt), 0); }
   bool isBombInteraction() const;
 
+  // ---- the level's opening ----
+  enum class Opening { Story, Cutscene, Done };
+  void prepareOpening();
+  void playOpening();
+  void advanceOpening();
+  bool levelHasCutscene() const;
+
   std::vector<std::string> briefings_;  // entry n − 1: level n's, from the level files
   float alarmRememberedVolume_ = 1;  // the source's volume before the low-health alarm
+  Opening opening_ = Opening::Done;  // the part of the level's opening that plays
+  bool setUpHeld_ = false;           // the get-ready set-up came due during the opening
   ViewModes view_{*this};
 };
 

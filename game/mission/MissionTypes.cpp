@@ -10,7 +10,6 @@
 #include "mission/ItemUnlockNotification.h"
 #include "mission/LeaderBoard.h"
 #include "mission/LevelAmmoSupply.h"
-#include "mission/LevelBriefing.h"
 #include "mission/ModelInventory.h"
 #include "mission/PlayerTriggerEvents.h"
 #include "mission/RewardBox.h"
@@ -32,7 +31,6 @@ void registerMissionTypes(engine::TypeRegistry& r) {
   r.add<ItemUnlockNotification>();
   r.add<LeaderBoard>();
   r.add<LevelAmmoSupply>();
-  r.add<LevelBriefing>();
   r.add<ModelInventory>();
   r.add<PlayerTriggerEvents>();
   r.add<RewardBox>();

@@ -1,6 +1,7 @@
 #include "mission/ViewModes.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/anim/Animator.h"
@@ -8,6 +9,9 @@
 #include "engine/scene/Camera.h"
 #include "mission/GamePlay.h"
 #include "shooter/FPSPlayer.h"
+#include "shooter/LookController.h"
+#include "shooter/PlayerMovement.h"
+#include "shooter/PlayerWeapons.h"
 #include "touch/TouchControls.h"
 
 namespace torvane {
@@ -30,6 +34,7 @@ void eachPart(Fn&& fn) {
   fn(&PresentationChange::canvas);
   fn(&PresentationChange::touchControls);
   fn(&PresentationChange::crosshair);
+  fn(&PresentationChange::playerControls);
   fn(&PresentationChange::timeScale);
 }
 
@@ -56,16 +61,31 @@ void read(std::optional<T>& part, Read&& value) {
   }
 }
 
+// The player's walking, looking and shooting: on the player, its camera rig and its weapons.
+std::vector<engine::Behaviour*> playerControlsOf(const GamePlay& g) {
+  std::vector<engine::Behaviour*> controls;
+  if (g.player) {
+    controls.push_back(g.player->getComponent<shooter::PlayerMovement>());
+    controls.push_back(g.player->getComponentInChildren<shooter::PlayerWeapons>());
+  }
+  if (g.mainCamera && g.mainCamera->transform().parent())
+    controls.push_back(g.mainCamera->transform().parent()->gameObject().getComponent<shooter::LookController>());
+  std::erase(controls, nullptr);
+  return controls;
+}
+
 }  // namespace
 
 PresentationChange ViewModes::modeView(ViewMode mode) {
   switch (mode) {
     case ViewMode::Play: return {};
     case ViewMode::Interaction:
-    case ViewMode::Dialogue:
       // The third-person view from a fixed camera point: the cutscene camera holds still.
       return {.cutsceneCameraAnimated = false, .cutsceneCamera = true, .firstPersonCamera = false,
               .touchControls = false, .crosshair = false};
+    case ViewMode::Dialogue:  // the same view, and the player stands while the others talk
+      return {.cutsceneCameraAnimated = false, .cutsceneCamera = true, .firstPersonCamera = false,
+              .touchControls = false, .crosshair = false, .playerControls = false};
     case ViewMode::Celebration:
       return {.cutsceneCamera = true, .farClipPlane = kCelebrationFarClip, .canvas = false, .touchControls = false,
               .crosshair = false};
@@ -74,7 +94,7 @@ PresentationChange ViewModes::modeView(ViewMode mode) {
               .crosshair = false, .timeScale = kBulletCameraTimeScale};
     case ViewMode::Cutscene:
       return {.cutsceneCamera = true, .firstPersonCamera = false, .invulnerable = true, .canvas = false,
-              .touchControls = false, .crosshair = false};
+              .touchControls = false, .crosshair = false, .playerControls = false};
     case ViewMode::AttackerCamera:
       return {};  // an inset beside the play view: it takes over none of it
     case ViewMode::Paused: return {.timeScale = 0.0};
@@ -135,6 +155,11 @@ PresentationChange ViewModes::observe() const {
     return touch->isShown();
   });
   read(seen.crosshair, [&] { return g.crosshair->activeSelf(); });
+  read(seen.playerControls, [&] {
+    const auto controls = playerControlsOf(g);
+    if (controls.empty()) throw engine::NullReference("the player has no controls");
+    return controls.front()->enabled();
+  });
   seen.timeScale = g.engine().timeScale();
   return seen;
 }
@@ -167,6 +192,8 @@ void ViewModes::apply(const PresentationChange& concerned, const PresentationCha
         touch->HideTouchControls(true);
     }
   if (wanted(&PresentationChange::crosshair)) g.crosshair->setActive(*view.crosshair);
+  if (wanted(&PresentationChange::playerControls))
+    for (engine::Behaviour* control : playerControlsOf(g)) control->setEnabled(*view.playerControls);
   if (wanted(&PresentationChange::timeScale)) g.engine().setTimeScale(*view.timeScale);
 }
 

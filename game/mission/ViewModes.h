@@ -2,8 +2,9 @@
 // The gameplay scene's presentation, owned by the mission controller: which camera is live (the
 // first-person camera or the cutscene camera, and whether the cutscene camera's animation
 // controller drives it), the far clip plane and the audio listener of the first-person camera, the
-// HUD canvas, the crosshair, the on-screen touch controls, the player's invulnerability and the
-// time scale.
+// HUD canvas, the crosshair, the on-screen touch controls, the player's controls (walking, looking
+// and shooting, which the keyboard and mouse reach on the desktop even with the touch controls
+// away), the player's invulnerability and the time scale.
 //
 // Views are modes entered and left as a stack over the play view. A mode sets some parts of the
 // presentation while it is on the stack (the later mode wins where two set the same part); leaving
@@ -38,6 +39,7 @@ struct PresentationChange {
   std::optional<bool> canvas;
   std::optional<bool> touchControls;
   std::optional<bool> crosshair;
+  std::optional<bool> playerControls;
   std::optional<double> timeScale;
 };
 

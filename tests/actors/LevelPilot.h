@@ -66,8 +66,11 @@ class Pilot {
     return send({{"cmd", "get"}, {"path", path}, {"component", component}, {"field", field}})["value"];
   }
 
-  // The briefing is closed once the get-ready pause is over.
+  // The level's opening shots are skipped, as by a player who has seen them; the briefing is closed
+  // once the get-ready pause is over.
   void startMission() {
+    frames(1);
+    click("Overlay/SkipCutsceneButton");
     seconds(3.2);
     click("Overlay/StartPanel/StartButton");
   }

@@ -1,0 +1,21 @@
+#include "story/KeyboardShortcut.h"
+
+#include "engine/Engine.h"
+#include "engine/ui/Button.h"
+
+namespace torvane {
+
+void KeyboardShortcut::onEnable() { shownSince_ = engine().frameCount(); }
+
+void KeyboardShortcut::update() {
+  // Paused, the pause dialog covers the button; it would not take a click either.
+  if (engine().frameCount() == shownSince_ || engine().timeScale() <= 0) return;
+  const engine::Input& input = engine().input();
+  if (!input.getKeyDown(engine::Key::Space) && !input.getKeyDown(engine::Key::Return)) return;
+  auto* button = getComponent<engine::Button>();
+  if (button && button->isActiveAndEnabled() && button->interactable) button->onClick.invoke();
+}
+
+TORVANE_DEFINE_TYPE(KeyboardShortcut)
+
+}  // namespace torvane
