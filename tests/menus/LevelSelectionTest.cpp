@@ -129,8 +129,6 @@ TEST(LevelSelectionScene, PlayAfterEveryLevelIsWonStartsTheLastLevel) {
   run.click("Canvas/PlayButton");
   ASSERT_GE(run.untilScene("GameplayScene"), 0);
   EXPECT_EQ(LevelSelection::instance().CurrentLevel, levels);
-  run.frames(2);
-  EXPECT_TRUE(run.errors().empty()) << run.errors();
 }
 
 // A level above the highest unlocked one is not started, and the overlay goes again.

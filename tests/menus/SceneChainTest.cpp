@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "MenuRun.h"
 #include "core/Session.h"
@@ -17,6 +18,7 @@
 #include "shooter/PlayerWeapons.h"
 #include "shooter/WeaponBehaviour.h"
 
+using menustest::Json;
 using menustest::MenuRun;
 using torvane::LevelSelection;
 
@@ -51,10 +53,32 @@ struct Chain : ::testing::Test {
     run.click("Canvas/LevelList/Content/Level " + std::to_string(n));
     reach("GameplayScene");
   }
-  // The briefing closed after the get-ready pause, the level won, the end panel's continue.
+  // The level's opening skipped as a player who has seen it would (its story pages, its opening
+  // shots), and the briefing closed once the get-ready pause is over: the level is in play when
+  // its top bar is up.
+  void startLevel() {
+    bool inPlay = false;
+    for (int i = 0; i < 3 * kLimit * 10 && !inPlay; ++i) {
+      std::string next;
+      const Json listed = run.send(Json::object({{"cmd", "objects"}}));
+      for (const Json& object : listed["objects"]) {
+        const std::string path = object["path"];
+        if (!object["active"].get<bool>()) continue;
+        inPlay = inPlay || path == "HUD/TopPanel";
+        if (path == "Overlay/SkipCutsceneButton" || path.ends_with("/SkipButton") || path == "Overlay/StartPanel/StartButton")
+          next = path;
+      }
+      if (!inPlay && !next.empty()) {
+        run.click(next);
+        run.seconds(0.5);  // the next part of the opening comes up
+      }
+      run.seconds(0.1);
+    }
+    ASSERT_TRUE(inPlay) << "the level did not start";
+  }
+  // The level started and won, the end panel's continue.
   void winLevel() {
-    run.seconds(3.3);
-    run.click("Overlay/StartPanel/StartButton");
+    startLevel();
     key("K");
     run.seconds(8);
     run.click("Overlay/EndLevelPanel/Continue");
@@ -73,9 +97,16 @@ struct Chain : ::testing::Test {
   // The level the gameplay scene plays: the one level group shown.
   int levelShown() {
     int shown = 0;
-    for (int n = 1; n <= levels; ++n)
-      if (run.shown("Level" + std::to_string(n))) shown = shown ? -1 : n;
+    for (const torvane::CampaignLevelInfo& level : campaign)
+      if (run.shown("Level" + std::to_string(level.number))) shown = shown ? -1 : level.number;
     return shown;
+  }
+  // The levels 1, 2, 3 … that exist one after another (while the campaign is being built, a later
+  // level may exist before an earlier one).
+  int levelsInARow() const {
+    int n = 0;
+    while (n < static_cast<int>(campaign.size()) && campaign[static_cast<std::size_t>(n)].number == n + 1) ++n;
+    return n;
   }
   std::string weaponInHand() {
     auto& weapons = run.component<shooter::PlayerWeapons>("Player/CameraRig/Main Camera/Weapons");
@@ -83,7 +114,8 @@ struct Chain : ::testing::Test {
   }
 
   MenuRun run{5};
-  int levels = torvane::campaignLevels(run.engine()).back().number;
+  std::vector<torvane::CampaignLevelInfo> campaign = torvane::campaignLevels(run.engine());
+  int levels = campaign.back().number;
 };
 
 }  // namespace
@@ -92,9 +124,10 @@ struct Chain : ::testing::Test {
 // button goes to the level selection with the next level chosen, and its play button starts it.
 // After the last level the result screen has no next button and the main menu follows.
 TEST_F(Chain, FromTheStartThroughEveryLevelAndBackToTheMenu) {
-  ASSERT_GE(levels, 3);
+  const int inARow = levelsInARow();
+  ASSERT_GE(inARow, 3);
   playFromMenu(1);
-  for (int n = 1; n <= levels; ++n) {
+  for (int n = 1; n <= inARow; ++n) {
     SCOPED_TRACE("level " + std::to_string(n));
     EXPECT_FALSE(torvane::GamePlay::instance->testing);
     EXPECT_EQ(levelShown(), n);
@@ -102,7 +135,7 @@ TEST_F(Chain, FromTheStartThroughEveryLevelAndBackToTheMenu) {
     EXPECT_EQ(run.saved().levelsUnlocked, n + 1);
     claimReward(n);
     EXPECT_EQ(run.shown(kResult + "NextButton"), n < levels);
-    if (n == levels) break;
+    if (n == inARow) break;
     run.click(kResult + "NextButton");
     reach("LevelSelection");
     EXPECT_EQ(LevelSelection::instance().CurrentLevel, n + 1);
@@ -111,6 +144,8 @@ TEST_F(Chain, FromTheStartThroughEveryLevelAndBackToTheMenu) {
   }
   run.click(kResult + "MainMenuButton");
   reach("Mainmenu");
+  EXPECT_TRUE(run.errors().empty()) << run.errors();
+  if (inARow < levels) return;  // the rest of the campaign is not there yet
   // Every level stays open; play on the level selection starts the last one.
   run.click("MenuCanvas/PlayButton");
   reach("LevelSelection");
@@ -138,8 +173,7 @@ TEST_F(Chain, TheWeaponBoughtAndSelectedInTheShopIsTheOneInHand) {
   EXPECT_EQ(run.saved().balance, 0);
   EXPECT_EQ(run.saved().selectedCar, 1);
   playFromMenu(1);
-  run.seconds(3.3);
-  run.click("Overlay/StartPanel/StartButton");
+  startLevel();
   EXPECT_EQ(weaponInHand(), "AssaultRifle");
   EXPECT_TRUE(run.errors().empty()) << run.errors();
 }
@@ -168,8 +202,7 @@ TEST_F(Chain, EveryWayBackLeadsToTheMainMenu) {
   reach("Mainmenu");
 
   playFromMenu(1);
-  run.seconds(3.3);
-  run.click("Overlay/StartPanel/StartButton");
+  startLevel();
   run.click("HUD/PauseButton");
   EXPECT_TRUE(run.shown("Overlay/PauseDialog"));
   run.click("Overlay/PauseDialog/Box/MainMenu");
