@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "adsdk/AdSdkTypes.h"
 #include "engine/EngineTypes.h"
 #include "engine/Reflection.h"
 #include "linktext/LinkTextTypes.h"
@@ -33,6 +34,7 @@ void registerAllTypes() {
     tween::registerTweenTypes(registry);
     rating::registerRatingTypes(registry);
     linktext::registerLinkTextTypes(registry);
+    adsdk::registerAdSdkTypes(registry);
     registerGameTypes(registry);
   });
 }

@@ -252,6 +252,8 @@ def main():
     write(f"{audio}/player/death.wav", voice([("a", 0.3, 1.1), ("o", 0.5, 0.8)], more, 120))
     write(f"{audio}/ui/hit.wav", tone(0.05, 2100, 0.012) + tone(0.04, 2600, 0.01))
     write(f"{audio}/ui/kill.wav", tone(0.07, 1320, 0.04) + tone(0.16, 1980, 0.07))
+    # A head shot: a bright ping that rings longer, over the hit's tick.
+    write(f"{audio}/ui/headshot.wav", mix(tone(0.3, 3140, 0.12, shape="square"), tone(0.3, 1570, 0.1)))
     # Soldiers' voice barks.
     write(f"{audio}/voices/contact.wav", voice([("o", 0.14, 1.0), ("-", 0.04, 1), ("a", 0.2, 1.15), ("-", 0.05, 1)], more, 105))
     write(f"{audio}/voices/over_there.wav", voice([("o", 0.12, 1.0), ("e", 0.1, 1.05), ("-", 0.03, 1), ("e", 0.22, 1.2)], more, 98))

@@ -104,7 +104,8 @@ bool DeviceInput::feed(const render::Event& e) {
     case render::EventType::TextInput: engine::UiSystem::of(engine_).typeText(e.text); return true;
     case render::EventType::MouseMotion:
       if (e.fromTouch) return true;  // the finger events carry the touch already
-      // Motion in window pixels, down positive, as the look controller and the driver take it.
+      // Pointer motion in screen pixels, down positive, as the driver gives it: the look
+      // controller turns a pointer moving up into looking up.
       in.queueMouseMove({e.x, e.y}, {e.dx, e.dy});
       return true;
     case render::EventType::MouseWheel:
@@ -149,7 +150,7 @@ void DeviceInput::gamepadAxis(const render::Event& e) {
     case render::GamepadAxis::LeftX: in.setAnalogAxis("Horizontal", v); break;
     case render::GamepadAxis::LeftY: in.setAnalogAxis("Vertical", -v); break;
     case render::GamepadAxis::RightX: in.setAnalogAxis("Mouse X", v * lookSpeed_); break;
-    case render::GamepadAxis::RightY: in.setAnalogAxis("Mouse Y", v * lookSpeed_); break;  // down positive, as the mouse
+    case render::GamepadAxis::RightY: in.setAnalogAxis("Mouse Y", v * lookSpeed_); break;  // down positive, as the pointer
     case render::GamepadAxis::RightTrigger: in.queueKey(engine::Key::Mouse0, v > 0.5f); break;
     case render::GamepadAxis::LeftTrigger: in.queueKey(engine::Key::Mouse1, v > 0.5f); break;
   }

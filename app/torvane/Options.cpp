@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "adsdk/AdTypes.h"
+
 namespace torvane {
 
 namespace {
@@ -26,7 +28,7 @@ bool parseNumber(std::string_view text, T& out) {
 const char* usageText() {
   return "usage: torvane [--headless] [--scene NAME] [--level N] [--dev] [--seed N] [--frames N | --seconds S]\n"
          "               [--data-dir DIR] [--content-dir DIR] [--screenshot FILE] [--drive] [--check-content]\n"
-         "               [--format-content]\n";
+         "               [--format-content] [--offline] [--ad-network fill|nofill|flaky|offline]\n";
 }
 
 std::optional<std::string> parseOptions(int argc, char** argv, Options& out) {
@@ -42,6 +44,12 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& out) {
     else if (arg == "--dev") out.dev = true;
     else if (arg == "--format-content") out.formatContent = true;
     else if (arg == "--help" || arg == "-h") out.help = true;
+    else if (arg == "--offline") out.offline = true;
+    else if (arg == "--ad-network") {
+      auto v = value();
+      if (!v || !adsdk::networkModeFromName(*v)) return std::string("--ad-network needs one of ") + adsdk::kNetworkModeNames;
+      out.adNetwork = *v;
+    }
     else if (arg == "--scene" || arg == "--data-dir" || arg == "--content-dir" || arg == "--screenshot") {
       auto v = value();
       if (!v) return std::string(arg) + " needs a value";

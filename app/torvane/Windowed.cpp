@@ -108,7 +108,8 @@ int runWindowed(engine::Engine& engine, const Options& options) {
       input.feed(e);
     }
     if (toggles.quit || engine.application().quitRequested()) break;
-    window->setRelativeMouse(engine.application().cursorLocked && !toggles.inspector);
+    // An overlay in front of the game (a full-screen ad) is clicked with a free pointer.
+    window->setRelativeMouse(engine.application().cursorLocked && !toggles.inspector && !engine.input().heldByOverlay());
 
     const auto now = Clock::now();
     const double real = std::chrono::duration<double>(now - last).count();

@@ -10,6 +10,7 @@
 #include "ContentCheck.h"
 #include "GameTypes.h"
 #include "Options.h"
+#include "adsdk/AdSdk.h"
 #include "core/Session.h"
 #include "demo/DemoTypes.h"
 #include "engine/Driver.h"
@@ -122,6 +123,11 @@ int main(int argc, char** argv) {
   }
   engine.application().setPlatform(headless ? engine::RuntimePlatform::LinuxHeadless : engine::RuntimePlatform::LinuxPlayer);
   engine.application().setLaunchURLs(!headless);
+  if (options.offline) engine.application().setInternetReachability(engine::NetworkReachability::NotReachable);
+  if (!options.adNetwork.empty()) adsdk::AdSdk::of(engine).setNetwork(*adsdk::networkModeFromName(options.adNetwork));
+  // On the desktop the ad network answers in real time; a headless run and a screenshot run keep
+  // the SDK on the engine's clock, the same for the same seed.
+  if (!headless && !options.screenshot) adsdk::AdSdk::of(engine).useRealTime(true);
   // --level N starts the gameplay scene in its test set-up on level N, for development.
   if (options.level) torvane::Session::of(engine).commandLineLevel = *options.level;
   torvane::Session::of(engine).developer = options.dev;

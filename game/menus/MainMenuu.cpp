@@ -112,7 +112,7 @@ void MainMenuu::update() {
 
 engine::Routine MainMenuu::requestallads() {
   co_await engine::WaitForSeconds{kFirstAdRequestDelay};
-  GoogleAdMobController::instance()->RequestInterstitial();
+  if (auto& ads = GoogleAdMobController::instance()) ads->RequestInterstitial();
 }
 
 void MainMenuu::showMoney() {
@@ -224,7 +224,8 @@ void MainMenuu::OnWatchVideo() {
 
 void MainMenuu::YesWatchVideo() {
   show(watchVideoPanel, false);
-  GoogleAdMobController::instance()->ShowRewardedAd();
+  // No ad controller is taken as no network: the offer closes and nothing is shown.
+  if (auto& ads = GoogleAdMobController::instance()) ads->ShowRewardedAd();
   PlayUIButtonSound();
 }
 

@@ -13,13 +13,14 @@ void playClick(const engine::Component& screen, const std::shared_ptr<const engi
 }
 
 void measureInternet(engine::Engine& engine) {
-  GoogleAdMobController::instance()->isInternet =
-      engine.application().internetReachability() != engine::NetworkReachability::NotReachable;
+  if (auto& ads = GoogleAdMobController::instance())
+    ads->isInternet = engine.application().internetReachability() != engine::NetworkReachability::NotReachable;
 }
 
 engine::Routine waitAroundAd(engine::Engine& engine, double before, double after, std::function<void()> leave) {
   co_await engine::WaitForSeconds{before};
-  GoogleAdMobController::instance()->ShowInterstitialAd();
+  // Without an ad controller the attempt is skipped, as without a network; the scene still changes.
+  if (auto& ads = GoogleAdMobController::instance()) ads->ShowInterstitialAd();
   co_await engine::WaitForSeconds{after};
   engine.setTimeScale(1);
   leave();

@@ -1,7 +1,6 @@
 #include "mission/BombTimer.h"
 
-#include <charconv>
-
+#include "core/ShortFloat.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioSource.h"
 #include "mission/CameraShake.h"
@@ -10,11 +9,7 @@
 
 namespace torvane {
 
-std::string BombTimer::CountdownText(float seconds) {
-  char buffer[32];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, seconds);
-  return "Time Left : " + std::string(buffer, result.ptr);
-}
+std::string BombTimer::CountdownText(float seconds) { return "Time Left : " + ShortFloat(seconds); }
 
 void BombTimer::start() {
   invoke(&BombTimer::Execute, timeDuration);

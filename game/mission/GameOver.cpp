@@ -73,6 +73,7 @@ void GameOver::LevelFailed() {
   TotalscoreText->setText(std::to_string(data.TotalScore));
   TotalBalance->setText("$" + std::to_string(data.balance));
   LevelRewardText->setText(std::to_string(LevelReward()));
+  LevelscoreText->setText(std::to_string(Levelscore()));  // a loss shows its score too
   if (SoundManager::Instance) {
     SoundManager::Instance->PlayLevelFailedAudio();
     SoundManager::Instance->SetVolume(kFailedMusicVolume);

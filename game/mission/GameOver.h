@@ -22,7 +22,7 @@ class GameOver : public engine::Behaviour {
   // cleared on this screen's first frame, so a second visit without a new mission shows no dialog.
   static bool& leveldone();
   static bool& levelfail();
-  static int& Levelscore();   // added to the total score and shown; nothing assigns it
+  static int& Levelscore();   // the mission's score, left by the gameplay scene; added to the total score and shown
   static int& LevelReward();  // money paid for the level: 100 after a win, 0 after a loss
   static int& Totalscore();   // no behaviour: nothing reads or writes it
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "actors/ArcherTargetParent.h"
+#include "actors/LevelWind.h"
 #include "ads/GoogleAdMobController.h"
 #include "core/SaveLoadManager.h"
 #include "core/Session.h"
@@ -11,6 +13,7 @@
 #include "engine/Engine.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -62,9 +65,6 @@ constexpr int kVictoryStates = 5;
 constexpr int kBigRewardAmount = 9;  // rewards this large ring the controller's clip
 constexpr const char* kDone = "Done";
 constexpr const char* kResultScene = "GameOver";
-
-// Points of one shooting-range target; the range counter shows the score in targets.
-constexpr int kRangeTargetPoints = 5;
 
 // Framework weapon slot of each shop weapon (shop weapon i → kShopWeaponSlots[i]).
 constexpr int kShopWeaponSlots[] = {2, 3, 4, 5, 6, 8};
@@ -277,6 +277,7 @@ void GamePlay::placePlayerAt(const engine::Transform& point) {
 void GamePlay::start() {
   SetPlayerWeapons();
   SetPlayerSetting();
+  GiveLevelWind(*this);
   hideTouchControls();
   leveldone = false;
   if (SoundManager::Instance) {
@@ -347,6 +348,7 @@ void GamePlay::StartLevel() { showTouchControls(); }
 
 void GamePlay::update() {
   if (player) updateAutoFire();
+  holdInteractWithKey();
   const engine::Input& input = engine().input();
   if (input.getKeyDown(engine::Key::K) && developerKeysOn(engine())) OnLevelComplete();
   // Held, the back button pauses again on every frame.
@@ -474,6 +476,18 @@ void GamePlay::HideStartInstructionPanel() {
   show(UIContainer.startLevelInstructionPanel, false);
   StartLevel();
   PlayUIButtonSound();
+  startMissionClock();
+}
+
+// A level with a time limit (its table entry's totalTime) counts it down on its own clock from the
+// moment the player presses START, not while the briefing still waits.
+void GamePlay::startMissionClock() {
+  Levels* entry = currentLevelEntry();
+  if (!isCampaign() || !entry || entry->totalTime <= 0 || !entry->LevelsObject) return;
+  if (auto* clock = entry->LevelsObject->getComponentInChildren<TimerScript>(true))
+    clock->RunTimer(entry->totalTime);
+  else
+    engine().log().error("GamePlay: level " + std::to_string(CurrentLevelPlaying) + " has a time limit but no clock");
 }
 
 void GamePlay::PlayUIButtonSound() {
@@ -496,6 +510,7 @@ void GamePlay::onEnable() {
   hooks.bulletCameraEnded.connect(*this, [this](shooter::BulletCamera&) { view_.leave(ViewMode::BulletCamera); });
   hooks.characterDied.connect(*this, [this](GameObject& character, bool headHit) { TargetKilled(character, headHit ? 1 : 0); });
   hooks.playerDied.connect(*this, [this](shooter::FPSPlayer&) {
+    callOffPendingWin();
     HideControlAndCanvas();
     invoke(&GamePlay::PlayerDeath, kDeathDelay);
   });
@@ -543,6 +558,8 @@ void GamePlay::ObjectiveAcheived(std::string objective) {
   const bool allDone = std::all_of(objectives.begin(), objectives.end(), [](const std::string& o) { return o == kDone; });
   if (!allDone) return;
   if (entry->targetScore > 0 && totalScore < entry->targetScore) return;
+  const auto* body = player ? player->getComponent<shooter::FPSPlayer>() : nullptr;
+  if (body && body->dead) return;  // a dead player wins nothing, even with the last objective done
   if (leveldone) return;  // the completion is scheduled once per mission
   leveldone = true;
   invoke(&GamePlay::OnLevelComplete, kCompletionDelay);
@@ -569,8 +586,9 @@ void GamePlay::writeScoreCounters() {
   Levels* entry = currentLevelEntry();
   if (!entry) return;
   firstText(UIContainer.targetScoreText).setText(outOf(totalScore, entry->targetScore));
-  firstText(UIContainer.targetBottlesText)
-      .setText(outOf(totalScore / kRangeTargetPoints, entry->targetScore / kRangeTargetPoints));
+  // The range counter shows the score in targets.
+  const int perTarget = ArcherTargetParent::scoreEffect;
+  firstText(UIContainer.targetBottlesText).setText(outOf(totalScore / perTarget, entry->targetScore / perTarget));
 }
 
 void GamePlay::GiveScorePopUp(int rewardID, int rewardAmount, bool loseScore) {
@@ -677,13 +695,13 @@ void GamePlay::Gameover() {
   if (leveldone) return;
   GameOver::levelfail() = true;
   engine().log().info("failed");
-  engine().loadScene(kResultScene);
+  openResultScene();
   GameStopped();
 }
 
 void GamePlay::PlayerDeath() {
   GameOver::levelfail() = true;
-  if (!GameStopped()) engine().loadScene(kResultScene);
+  if (!GameStopped()) openResultScene();
 }
 
 void GamePlay::CivilianKilled(std::string msg) {
@@ -695,12 +713,43 @@ void GamePlay::HideEndInstructionPanel() {
   GameOver::leveldone() = true;
   show(UIContainer.endLevelInstructionPanel, false);
   PlayUIButtonSound();
-  engine().loadScene(kResultScene);
+  openResultScene();
 }
 
-void GamePlay::Success() { engine().loadScene(kResultScene); }
+void GamePlay::Success() { openResultScene(); }
 
-void GamePlay::EndLevel() { engine().loadScene(kResultScene); }
+void GamePlay::EndLevel() { openResultScene(); }
+
+// The player died in the second between the last objective and the completion (caught in the
+// blast the objective was waiting for): the death stands and the win is called off.
+void GamePlay::callOffPendingWin() {
+  if (!leveldone || !isInvoking(&GamePlay::OnLevelComplete)) return;
+  cancelInvoke(&GamePlay::OnLevelComplete);
+  leveldone = false;
+}
+
+// The Use key (E; a gamepad button through the key map) works the interact button as a finger
+// does: held down while the button is offered it presses the button's hold events, let go it
+// releases them, so a key hold and a HOLD-button hold run the same plant or defuse.
+void GamePlay::holdInteractWithKey() {
+  GameObject* button = UIContainer.interactBtn.get();
+  auto* hold = button ? button->getComponent<engine::EventTrigger>() : nullptr;
+  if (!hold) return;
+  const engine::Input& input = engine().input();
+  if (!interactKeyHeld_ && input.getButtonDown("Use") && button->activeInHierarchy() && engine().timeScale() > 0) {
+    interactKeyHeld_ = true;
+    hold->pointerDown.invoke();
+  } else if (interactKeyHeld_ && !input.getButton("Use")) {
+    interactKeyHeld_ = false;
+    hold->pointerUp.invoke();
+  }
+}
+
+// The result screen shows and counts the level's score: the mission's score goes with the flags.
+void GamePlay::openResultScene() {
+  GameOver::Levelscore() = totalScore;
+  engine().loadScene(kResultScene);
+}
 
 // ---- pause and leaving ------------------------------------------------------------------------
 

@@ -226,6 +226,10 @@ class GamePlay : public engine::Behaviour {
   void updateAutoFire();
   bool wantsCapturedMouse() const;
   void writeScoreCounters();
+  void openResultScene();
+  void startMissionClock();
+  void callOffPendingWin();
+  void holdInteractWithKey();
   void rememberAndPlayAlarm(std::shared_ptr<const engine::AudioClip> clip);
   void restoreClickClip();
   void showTouchControls();
@@ -244,6 +248,7 @@ class GamePlay : public engine::Behaviour {
   bool levelHasCutscene() const;
 
   std::vector<std::string> briefings_;  // entry n − 1: level n's, from the level files
+  bool interactKeyHeld_ = false;  // the Use key holds the interact button
   float alarmRememberedVolume_ = 1;  // the source's volume before the low-health alarm
   Opening opening_ = Opening::Done;  // the part of the level's opening that plays
   bool setUpHeld_ = false;           // the get-ready set-up came due during the opening

@@ -6,10 +6,13 @@
 #include "mission/BombTimer.h"
 #include "mission/CampaignLevel.h"
 #include "mission/CameraShake.h"
+#include "mission/CombatFeedback.h"
+#include "mission/DialogKeys.h"
 #include "mission/ExtractionPoint.h"
 #include "mission/ItemUnlockNotification.h"
 #include "mission/LeaderBoard.h"
 #include "mission/LevelAmmoSupply.h"
+#include "mission/LevelWeapons.h"
 #include "mission/ModelInventory.h"
 #include "mission/PlayerTriggerEvents.h"
 #include "mission/RewardBox.h"
@@ -27,10 +30,13 @@ void registerMissionTypes(engine::TypeRegistry& r) {
   r.add<BombTimer>();
   r.add<CampaignLevel>();
   r.add<CameraShake>();
+  r.add<CombatFeedback>();
+  r.add<DialogKeys>();
   r.add<ExtractionPoint>();
   r.add<ItemUnlockNotification>();
   r.add<LeaderBoard>();
   r.add<LevelAmmoSupply>();
+  r.add<LevelWeapons>();
   r.add<ModelInventory>();
   r.add<PlayerTriggerEvents>();
   r.add<RewardBox>();

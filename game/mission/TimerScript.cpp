@@ -30,24 +30,34 @@ void TimerScript::RunTimer(int totalTime) {
   timerPanel->setActive(true);
   timer = totalTime;
   timerText->setText(TimeText(totalTime));
+  // A clock of the time survived counts its first second in full.
+  if (countUp) next = static_cast<float>(engine().time()) + 1;
 }
 
-// `next` is not reset by RunTimer: a timer started late ticks on its first full-speed frame.
+// `next` is not reset by RunTimer: a countdown started late ticks on its first full-speed frame.
 void TimerScript::update() {
   if (!running || engine().timeScale() < 1) return;
   const double now = engine().time();
-  if (now > next) {
-    timer -= 1;
-    // At or below zero: a timer started with nothing left stops at once rather than counting on.
-    if (timer <= 0) StopTimer();
-    next = static_cast<float>(now) + 1;
-  }
+  if (now > next) countUp ? countSurvivedSeconds(now) : countDown(now);
   drawTime();
+}
+
+void TimerScript::countDown(double now) {
+  timer -= 1;
+  // At or below zero: a timer started with nothing left stops at once rather than counting on.
+  if (timer <= 0) StopTimer();
+  next = static_cast<float>(now) + 1;
+}
+
+// Every second of the game clock since the start, those of a slow-motion stretch too (counted on
+// the first full-speed frame after it), so that the clock keeps step with the game.
+void TimerScript::countSurvivedSeconds(double now) {
+  for (; now > next; next += 1) timer += 1;
 }
 
 void TimerScript::drawTime() {
   const std::string text = TimeText(timer);
-  timerText->setText(timer <= kRedSeconds ? "<color=red>" + text + "</color>" : text);
+  timerText->setText(!countUp && timer <= kRedSeconds ? "<color=red>" + text + "</color>" : text);
 }
 
 void TimerScript::StopTimer() {
@@ -72,6 +82,7 @@ void TimerScript::SaveNewRecord() {
 void TimerScript::reflect(engine::TypeBuilder<TimerScript>& t) {
   t.field("timerPanel", &TimerScript::timerPanel);
   t.field("timerText", &TimerScript::timerText);
+  t.field("countUp", &TimerScript::countUp);
   t.field("timer", &TimerScript::timer, engine::FieldUse::Both);
   t.state("next", &TimerScript::next);
   t.state("running", &TimerScript::running);

@@ -18,6 +18,9 @@ class TimerScript : public engine::Behaviour {
 
   engine::Ref<engine::GameObject> timerPanel;
   engine::Ref<engine::Text> timerText;
+  // A clock of the time survived (the survival arena's): it counts up from where it is started,
+  // never runs out and is never red; stopping it still ends the run.
+  bool countUp = false;
 
   void RunTimer(int totalTime);
   void StopTimer();
@@ -39,6 +42,8 @@ class TimerScript : public engine::Behaviour {
   float next = 1;     // game time of the next tick
   bool running = false;
 
+  void countDown(double now);
+  void countSurvivedSeconds(double now);
   void drawTime();
 };
 

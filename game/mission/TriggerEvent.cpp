@@ -1,5 +1,8 @@
 #include "mission/TriggerEvent.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/Engine.h"
 #include "engine/ui/Image.h"
 #include "engine/world/Collider.h"
@@ -54,18 +57,40 @@ void TriggerEvent::Interact(engine::GameObject* filler) {
   inProgress = true;
 }
 
-void TriggerEvent::update() {
-  if (inProgress && engine().time() >= next) holdStep();
+namespace {
+constexpr double kStepFrame = 1.0 / 60.0;
+// Game-clock slack when comparing with the next step's time, which is kept in single precision.
+constexpr double kClockSlack = 1e-4;
+}  // namespace
+
+// The time between hold steps on the game clock: `stayTime` rounded up to whole frames of 1/60 s,
+// which is how far apart the steps fall at 60 frames per second (two frames for a bomb's 0.03 s).
+double TriggerEvent::stepPeriod() const {
+  const double frames = std::ceil(static_cast<double>(stayTime) / kStepFrame - kClockSlack);
+  return std::max(1.0, frames) * kStepFrame;
 }
 
-// One step of the hold; at most one per frame, so a hold takes at least 100 frames.
+// The hold advances on the game clock: every step whose time has come runs, so a slow frame rate
+// takes as long to fill as a fast one. A new hold (the count still full) starts from now, so a
+// hold's first step comes on its first frame whatever the clock read when it last ran.
+void TriggerEvent::update() {
+  if (!inProgress) return;
+  const double now = engine().time();
+  if (interactCount == kHoldSteps && now >= next) next = static_cast<float>(now);
+  while (inProgress && interactCount > 0 && now + kClockSlack >= next) {
+    const float due = next;
+    holdStep();
+    next = static_cast<float>(due + stepPeriod());
+  }
+}
+
+// One step of the hold: the count goes down, the filler shows what is left, the last step completes.
 void TriggerEvent::holdStep() {
   interactCount -= 1;
   if (interactionFiller)
     if (auto* image = interactionFiller->getComponent<engine::Image>())
       image->setFillAmount(static_cast<float>(interactCount) / kHoldSteps);
   if (interactCount <= 0) InteractionComplete();
-  next = static_cast<float>(engine().time()) + stayTime;
 }
 
 void TriggerEvent::InteractOff() {

@@ -26,7 +26,7 @@ class TriggerEvent : public engine::Behaviour {
   int interactCount = kHoldSteps;                               // hold steps still needed
   bool inProgress = false;                                      // the interact button is held
   float next = 0;                                               // game time of the next hold step
-  float stayTime = 0;                                           // seconds between hold steps
+  float stayTime = 0;                                           // seconds between hold steps (whole 1/60 s frames)
   engine::Ref<engine::GameObject> interactionFiller;            // progress filler while holding
 
   TriggerAction action() const { return triggerAction; }
@@ -51,6 +51,7 @@ class TriggerEvent : public engine::Behaviour {
   TriggerAction triggerAction = TriggerAction::Default;  // what entering the volume does
 
   void holdStep();
+  double stepPeriod() const;
   void useUp();
   static bool isPlayer(const engine::Collider& other);
 };

@@ -91,6 +91,12 @@ TEST(Level4Walkthrough, ABlastKillingThemLosesWithTheOtherText) {
   p.shootDown("Level4/StreetGuard", 24);
   p.key("LeftAlt");
   p.walkTo(p.spot("Level4/Routes/PastTheDrums"), true);
+  // Fire once both are beside the drums, as a player watching them come up the street would.
+  const auto besideTheDrums = [&](const char* who) {
+    const Vec3 d = p.spot(who) - p.spot("Level4/FuelDrums");
+    return d.x * d.x + d.z * d.z < 3.0f * 3.0f;
+  };
+  for (int i = 0; i < 50 && !(besideTheDrums("Level4/Villager") && besideTheDrums("Level4/Hostage")); ++i) p.frames(6);
   for (int shots = 0; shots < 6 && p.engine().findByPath("Level4/FuelDrums"); ++shots) {
     p.aimAt(p.spot("Level4/FuelDrums") + Vec3(0, 0.5f, 0));
     p.key("LeftControl");

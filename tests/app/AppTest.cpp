@@ -93,3 +93,41 @@ TEST(App, TheSandboxPlaysThroughTheDriver) {
   const Result again = run("--drive --scene Sandbox --seed 3 --data-dir '" + data.dir() + "'", script);
   EXPECT_EQ(answers(again.out)[8]["hash"], a[8]["hash"]);
 }
+
+// The ad switches from the outside: a house interstitial the driver sees and closes on the default
+// network, the same for the same seed; none on --ad-network nofill; no network path with --offline.
+TEST(App, TheDriverSeesAndClosesAHouseAdAndTheSwitchesChooseTheNetwork) {
+  enginetest::TempContent data;
+  const std::string show = "{\"cmd\": \"call\", \"path\": \"Ads\", \"component\": \"GoogleAdMobController\", \"op\": \"ShowInterstitialAd\"}\n";
+  const std::string script = "{\"cmd\": \"seconds\", \"s\": 1}\n" + show + "{\"cmd\": \"seconds\", \"s\": 2}\n" + show +
+                             "{\"cmd\": \"seconds\", \"s\": 5.5}\n"
+                             "{\"cmd\": \"get\", \"path\": \"AdSdk/Interstitial\", \"component\": \"HouseAdView\", \"field\": \"closable\"}\n"
+                             "{\"cmd\": \"click\", \"path\": \"AdSdk/Interstitial/Frame/Close\"}\n"
+                             "{\"cmd\": \"frames\", \"n\": 2}\n"
+                             "{\"cmd\": \"get\", \"path\": \"Ads\", \"component\": \"GoogleAdMobController\", \"field\": \"isInternet\"}\n"
+                             "{\"cmd\": \"objects\"}\n"
+                             "{\"cmd\": \"hash\"}\n";
+  auto drive = [&](const std::string& switches) {
+    const Result r = run("--drive --scene GameplayScene --seed 5 --data-dir '" + data.dir() + "' " + switches, script);
+    EXPECT_EQ(r.status, 0) << r.out;
+    return answers(r.out);
+  };
+  auto hasAd = [](const nlohmann::json& objects) {
+    for (auto& o : objects["objects"])
+      if (o["path"].get<std::string>().rfind("AdSdk/Interstitial", 0) == 0) return true;
+    return false;
+  };
+  const auto a = drive("");
+  ASSERT_EQ(a.size(), 11u);
+  EXPECT_EQ(a[5]["value"], true);
+  EXPECT_EQ(a[6]["ok"], true) << a[6];
+  EXPECT_EQ(a[8]["value"], true);
+  EXPECT_FALSE(hasAd(a[9]));
+  EXPECT_EQ(drive("")[10]["hash"], a[10]["hash"]);
+
+  const auto nofill = drive("--ad-network nofill");
+  EXPECT_EQ(nofill[5]["ok"], false) << "no ad to see";
+  const auto offline = drive("--offline");
+  EXPECT_EQ(offline[8]["value"], false);
+  EXPECT_NE(run("--headless --frames 1 --ad-network sometimes").status, 0);
+}

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/GoogleAdMobController.h"
+#include "adsdk/AdSdk.h"
 #include "core/SingltonClass.h"
 #include "engine/TempContent.h"
 #include "menus/LevelSelection.h"
@@ -124,12 +125,13 @@ TEST_F(CrossScene, AdRequestsDoNothingWithoutANetworkAndTheControllerStaysOne) {
   ads->ShowInterstitialAd();
   ads->ShowRewardedAd();
   ads->RequestInterstitial();
-  EXPECT_EQ(ads->interstitialLoadsStarted + ads->rewardedLoadsStarted, 0);
+  auto& sdk = adsdk::AdSdk::of(*e);
+  EXPECT_EQ(sdk.counts().loads, 0);
   e->application().setInternetReachability(engine::NetworkReachability::ReachableViaCarrierDataNetwork);
   ads->RefreshInternet();
   ads->ShowInterstitialAd();  // nothing loaded: starts a load, shows nothing
-  EXPECT_EQ(ads->interstitialLoadsStarted, 1);
-  EXPECT_EQ(ads->interstitialsShown, 0);
+  EXPECT_EQ(sdk.counts().loads, 1);
+  EXPECT_FALSE(sdk.fullScreenAdShowing());
   auto& copy = e->createObject("Ads copy");
   copy.addComponent<GoogleAdMobController>();
   e->tick(1.0 / 60);

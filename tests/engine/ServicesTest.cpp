@@ -32,6 +32,42 @@ TEST(Input, KeysGoDownHeldAndUpAcrossFrames) {
   EXPECT_FALSE(engine::keyFromName("Hyper").has_value());
 }
 
+// A full-screen overlay (an ad) holds the game's input: the game reads nothing pressed, keys held
+// from before come back when it lets go, and one pressed meanwhile stays the overlay's until released.
+TEST(Input, AnOverlayHoldsTheGamesInputUntilItLetsGo) {
+  engine::Input in;
+  in.queueKey(Key::W, true);
+  in.sample();
+  const int overlay = 0;
+  in.holdForOverlay(&overlay);
+  in.queueKey(Key::Escape, true);
+  in.queueMouseMove({10, 10}, {4, 0});
+  in.queueScroll({0, 1});
+  in.sample();
+  EXPECT_FALSE(in.getKey(Key::W));
+  EXPECT_FALSE(in.getKeyDown(Key::Escape));
+  EXPECT_FALSE(in.getButton("Cancel"));
+  EXPECT_FLOAT_EQ(in.getAxis("Vertical"), 0);
+  EXPECT_FLOAT_EQ(in.getAxis("Mouse X"), 0);
+  EXPECT_EQ(in.mouseScrollDelta(), (engine::Vec2{0, 0}));
+  EXPECT_TRUE(in.deviceKeyDown(Key::Escape));
+  EXPECT_TRUE(in.deviceKey(Key::W));
+  EXPECT_EQ(in.mousePosition(), (engine::Vec2{10, 10})) << "the pointer still reaches the UI";
+  EXPECT_EQ(in.deviceScrollDelta(), (engine::Vec2{0, 1}));
+
+  in.releaseOverlay(&overlay);
+  in.sample();
+  EXPECT_TRUE(in.getKey(Key::W)) << "held from before the overlay";
+  EXPECT_FALSE(in.getKey(Key::Escape)) << "pressed for the overlay";
+  in.queueKey(Key::Escape, false);
+  in.sample();
+  EXPECT_FALSE(in.getKeyUp(Key::Escape)) << "the game never saw it go down";
+  EXPECT_TRUE(in.deviceKeyUp(Key::Escape));
+  in.queueKey(Key::Escape, true);
+  in.sample();
+  EXPECT_TRUE(in.getKeyDown(Key::Escape));
+}
+
 TEST(Preferences, SurviveARestartAndADamagedFileIsSetAside) {
   enginetest::TempContent content;
   {

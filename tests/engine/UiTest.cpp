@@ -235,6 +235,33 @@ TEST(UiScene, AButtonClickFiresItsBoundCallsInOrder) {
   EXPECT_EQ(g_calls, (std::vector<std::string>{"first", "second", "listener"}));
 }
 
+// An overlay that holds the game's input is UI itself: the mouse still clicks.
+TEST_F(UiTest, TheMouseStillClicksWhileAnOverlayHoldsTheGamesInput) {
+  Button& b = button("Close", {10, 10, 100, 40});
+  const int overlay = 0;
+  game.input().holdForOverlay(&overlay);
+  mouseClick(centreOf(b.gameObject()));
+  EXPECT_EQ(g_calls, std::vector<std::string>{"Close"});
+  EXPECT_FALSE(game.input().getKeyUp(Key::Mouse0));
+}
+
+// A list kept by an object that outlived its scene drops the calls bound there, and keeps the rest.
+TEST_F(UiTest, AnEventListForgetsTheCallsWhoseTargetIsGone) {
+  GameObject& other = game.createObject("Other");
+  other.addComponent<UiProbe>();
+  EventList list;
+  list.add({Ref<GameObject>(&other), "UiProbe", "Record", std::string("gone")});
+  list.add({Ref<GameObject>(&probe->gameObject()), "UiProbe", "Record", std::string("kept")});
+  list.addListener([] { g_calls.push_back("listener"); });
+  game.destroy(other);
+  game.tick(1.0 / 60);
+  list.forgetGoneTargets();
+  list.invoke();
+  EXPECT_EQ(list.calls().size(), 1u);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"kept", "listener"}));
+  EXPECT_TRUE(game.log().lines().empty());
+}
+
 TEST_F(UiTest, APressReleasedElsewhereIsNoClick) {
   Button& b = button("Fire", {100, 100, 100, 100});
   mouse(centreOf(b.gameObject()), true);

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "DeviceInput.h"
 #include "engine/TempContent.h"
+#include "shooter/LookController.h"
 
 namespace {
 render::Event key(render::Key k, bool down) {
@@ -54,7 +57,7 @@ TEST(DeviceInput, KeysMouseGamepadAndTouchReachTheEngine) {
   EXPECT_FLOAT_EQ(in.getAxis("Vertical"), 1);
   EXPECT_FLOAT_EQ(in.getAxis("Horizontal"), 0.6f);
   EXPECT_FLOAT_EQ(in.getAxis("Mouse X"), 4);
-  EXPECT_FLOAT_EQ(in.getAxis("Mouse Y"), -2);  // window pixels: the pointer went up (the look controller looks up)
+  EXPECT_FLOAT_EQ(in.getAxis("Mouse Y"), -2) << "screen pixels, as the look controller and the driver take them";
   EXPECT_EQ(in.mousePosition(), engine::Vec2(100, 50));
   EXPECT_EQ(in.mouseScrollDelta(), engine::Vec2(0, -1.5f));
   EXPECT_TRUE(in.getButtonDown("Jump"));
@@ -63,6 +66,40 @@ TEST(DeviceInput, KeysMouseGamepadAndTouchReachTheEngine) {
   EXPECT_EQ(in.touches()[0].fingerId, 3);
   e->tick(1.0 / 60);
   EXPECT_EQ(e->input().mouseScrollDelta(), engine::Vec2(0, 0)) << "a wheel turn counts in its own frame";
+}
+
+// The whole way from the window to the view: the pointer or the right stick pushed up looks up,
+// and down looks down.
+TEST(DeviceInput, ThePointerAndTheRightStickLookTheWayTheyMove) {
+  struct Case {
+    const char* what;
+    render::Event event;
+    bool up;
+  };
+  render::Event pointer;
+  pointer.type = render::EventType::MouseMotion;
+  render::Event stick;
+  stick.type = render::EventType::GamepadAxisMotion;
+  stick.axis = render::GamepadAxis::RightY;
+  std::vector<Case> cases;
+  for (bool up : {true, false}) {
+    pointer.dy = up ? -20.0f : 20.0f;
+    stick.value = up ? -0.8f : 0.8f;
+    cases.push_back({"pointer", pointer, up});
+    cases.push_back({"right stick", stick, up});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + (c.up ? " up" : " down"));
+    enginetest::TempContent content;
+    auto e = content.engine();
+    torvane::DeviceInput input(*e, content.dir() + "/data/keymap.json");
+    auto* look = e->createObject("CameraRig").addComponent<shooter::LookController>();
+    e->tick(1.0 / 60);
+    input.feed(c.event);
+    e->tick(1.0 / 60);
+    EXPECT_EQ(look->pitch > 0, c.up) << look->pitch;
+    EXPECT_NE(look->pitch, 0);
+  }
 }
 
 TEST(DeviceInput, TheKeyMapFileRebindsAndABadOneFallsBack) {

@@ -2,6 +2,8 @@
 // A hidden window and a renderer on the game's content: scenes drawn offscreen the way the game
 // draws them (through the scene drawer), and read back. Make one only where a display can be had
 // (render::ensureDisplay).
+#include <string>
+
 #include "SceneDrawer.h"
 #include "engine/Engine.h"
 #include "render/Renderer.h"
@@ -24,6 +26,9 @@ class OffscreenView {
     renderer_.render(list, width_, height_);
     return renderer_.captureFrame();
   }
+
+  // The last frame drawn, as a PNG (to look at a picture a test drew).
+  bool save(const std::string& path) const { return renderer_.saveScreenshot(path); }
 
   render::DrawList list;
 

@@ -98,11 +98,11 @@ TEST(LevelSelectionScene, APlayedLevelStartsThreeSecondsLater) {
   EXPECT_EQ(run.clicks(), 2);
   EXPECT_TRUE(run.shown("LoadingCanvas/Loading"));
   EXPECT_EQ(LevelSelection::instance().CurrentLevel, 3);
-  const int loads = run.ads().interstitialLoadsStarted;
+  const int attempts = run.interstitialAttempts();
   run.seconds(1.45);
-  EXPECT_EQ(run.ads().interstitialLoadsStarted, loads);
+  EXPECT_EQ(run.interstitialAttempts(), attempts);
   run.seconds(0.1);
-  EXPECT_EQ(run.ads().interstitialLoadsStarted, loads + 1);
+  EXPECT_EQ(run.interstitialAttempts(), attempts + 1);
   EXPECT_NEAR(1.55 + run.untilScene("GameplayScene"), 3, 0.02);
   EXPECT_EQ(LevelSelection::instance().CurrentLevel, 3);
 }

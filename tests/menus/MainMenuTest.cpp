@@ -105,6 +105,19 @@ TEST_F(MainMenu, ARewardedVideoPaysTwoHundredAndFiftyShownAndSaved) {
   EXPECT_EQ(run.clicks(), 0);
 }
 
+// With no ad controller in the run the menu behaves as without a network: the offer closes with
+// nothing shown and nothing paid, and leaving still reaches the next scene after its waits.
+TEST_F(MainMenu, WithoutAnAdControllerTheOfferClosesAndPlayStillLeaves) {
+  torvane::GoogleAdMobController::instance().reset();
+  run.click("MenuCanvas/FreeMoneyButton");
+  run.click("DialogCanvas/WatchVideoPanel/Window/Buttons/Ok");
+  EXPECT_FALSE(run.shown("DialogCanvas/WatchVideoPanel"));
+  EXPECT_EQ(run.data().balance, 100);
+  run.click("MenuCanvas/PlayButton");
+  EXPECT_GE(run.untilScene("LevelSelection"), 0);
+  EXPECT_TRUE(run.errors().empty()) << run.errors();
+}
+
 // Play: the overlay and the save at once, an interstitial attempt 1.5 s later, the level selection
 // 2 s after that. The shop: 1 s, the attempt, 1 s more.
 TEST_F(MainMenu, LeavingWaitsAroundAnInterstitialAttempt) {
@@ -127,11 +140,11 @@ TEST_F(MainMenu, LeavingWaitsAroundAnInterstitialAttempt) {
     if (std::string(c.scene) == "LevelSelection") {
       EXPECT_EQ(fresh.saved().balance, 150);
     }
-    const int loads = fresh.ads().interstitialLoadsStarted;
+    const int attempts = fresh.interstitialAttempts();
     fresh.seconds(c.adAfter - 0.05);
-    EXPECT_EQ(fresh.ads().interstitialLoadsStarted, loads);
+    EXPECT_EQ(fresh.interstitialAttempts(), attempts);
     fresh.seconds(0.1);
-    EXPECT_EQ(fresh.ads().interstitialLoadsStarted, loads + 1);
+    EXPECT_EQ(fresh.interstitialAttempts(), attempts + 1);
     const double rest = fresh.untilScene(c.scene);
     EXPECT_NEAR(c.adAfter + 0.05 + rest, c.sceneAfter, 0.02);
     EXPECT_TRUE(fresh.errors().empty()) << fresh.errors();

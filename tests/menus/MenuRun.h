@@ -11,6 +11,7 @@
 #include <string>
 
 #include "ads/GoogleAdMobController.h"
+#include "adsdk/AdSdk.h"
 #include "core/GameData.h"
 #include "core/SaveLoadManager.h"
 #include "core/SingltonClass.h"
@@ -91,6 +92,8 @@ class MenuRun {
     return *loaded;
   }
   torvane::GoogleAdMobController& ads() { return *torvane::GoogleAdMobController::instance(); }
+  // Interstitial attempts so far: one held and loaded is shown, otherwise one is asked for.
+  int interstitialAttempts() { return ads().interstitialLoadsStarted + adsdk::AdSdk::of(*engine_).counts().shows; }
 
   // The clicks heard since the last call.
   int clicks() {

@@ -36,10 +36,22 @@ struct Chain : ::testing::Test {
     run.frames(1);
   }
 
-  // Waits for `scene`, then lets its first frames run.
+  // Waits for `scene`, then lets its first frames run; an ad in front is closed.
   void reach(const std::string& scene) {
     ASSERT_GE(run.untilScene(scene, kLimit), 0) << "still in " << run.scene();
     run.frames(2);
+    closeAdInFront();
+  }
+  // An interstitial in front holds the game's keys and buttons, as on a phone: the player waits
+  // for its close button and closes it.
+  void closeAdInFront() {
+    const std::string close = "AdSdk/Interstitial/Frame/Close";
+    for (int i = 0; i < kLimit * 60 && adsdk::AdSdk::of(run.engine()).fullScreenAdShowing(); ++i) {
+      const engine::GameObject* button = run.engine().findByPath(close);
+      if (button && button->activeInHierarchy()) run.click(close);
+      run.frames(1);
+    }
+    ASSERT_FALSE(adsdk::AdSdk::of(run.engine()).fullScreenAdShowing()) << "the ad in front did not close";
   }
   void key(const std::string& name) {
     run.send({{"cmd", "key"}, {"key", name}});
@@ -68,6 +80,7 @@ struct Chain : ::testing::Test {
         if (path == "Overlay/SkipCutsceneButton" || path.ends_with("/SkipButton") || path == "Overlay/StartPanel/StartButton")
           next = path;
       }
+      closeAdInFront();
       if (!inPlay && !next.empty()) {
         run.click(next);
         run.seconds(0.5);  // the next part of the opening comes up
@@ -79,6 +92,7 @@ struct Chain : ::testing::Test {
   // The level started and won, the end panel's continue.
   void winLevel() {
     startLevel();
+    closeAdInFront();
     key("K");
     run.seconds(8);
     run.click("Overlay/EndLevelPanel/Continue");
@@ -101,13 +115,6 @@ struct Chain : ::testing::Test {
       if (run.shown("Level" + std::to_string(level.number))) shown = shown ? -1 : level.number;
     return shown;
   }
-  // The levels 1, 2, 3 … that exist one after another (while the campaign is being built, a later
-  // level may exist before an earlier one).
-  int levelsInARow() const {
-    int n = 0;
-    while (n < static_cast<int>(campaign.size()) && campaign[static_cast<std::size_t>(n)].number == n + 1) ++n;
-    return n;
-  }
   std::string weaponInHand() {
     auto& weapons = run.component<shooter::PlayerWeapons>("Player/CameraRig/Main Camera/Weapons");
     return weapons.currentWeaponBehaviour()->gameObject().name();
@@ -124,10 +131,9 @@ struct Chain : ::testing::Test {
 // button goes to the level selection with the next level chosen, and its play button starts it.
 // After the last level the result screen has no next button and the main menu follows.
 TEST_F(Chain, FromTheStartThroughEveryLevelAndBackToTheMenu) {
-  const int inARow = levelsInARow();
-  ASSERT_GE(inARow, 3);
+  for (std::size_t i = 0; i < campaign.size(); ++i) ASSERT_EQ(campaign[i].number, static_cast<int>(i) + 1) << "the levels are 1, 2, 3 …";
   playFromMenu(1);
-  for (int n = 1; n <= inARow; ++n) {
+  for (int n = 1; n <= levels; ++n) {
     SCOPED_TRACE("level " + std::to_string(n));
     EXPECT_FALSE(torvane::GamePlay::instance->testing);
     EXPECT_EQ(levelShown(), n);
@@ -135,7 +141,7 @@ TEST_F(Chain, FromTheStartThroughEveryLevelAndBackToTheMenu) {
     EXPECT_EQ(run.saved().levelsUnlocked, n + 1);
     claimReward(n);
     EXPECT_EQ(run.shown(kResult + "NextButton"), n < levels);
-    if (n == inARow) break;
+    if (n == levels) break;
     run.click(kResult + "NextButton");
     reach("LevelSelection");
     EXPECT_EQ(LevelSelection::instance().CurrentLevel, n + 1);
@@ -145,7 +151,6 @@ TEST_F(Chain, FromTheStartThroughEveryLevelAndBackToTheMenu) {
   run.click(kResult + "MainMenuButton");
   reach("Mainmenu");
   EXPECT_TRUE(run.errors().empty()) << run.errors();
-  if (inARow < levels) return;  // the rest of the campaign is not there yet
   // Every level stays open; play on the level selection starts the last one.
   run.click("MenuCanvas/PlayButton");
   reach("LevelSelection");

@@ -175,13 +175,13 @@ TEST_F(Shop, TheHandedOverWeaponIsShownFirstOnce) {
 // Back: 2 s, an interstitial attempt, 0.5 s more.
 TEST_F(Shop, BackReturnsToTheMenuAfterTheWaits) {
   open();
-  const int loads = run.ads().interstitialLoadsStarted;
+  const int attempts = run.interstitialAttempts();
   run.click("Canvas/TopBar/BackButton");
   EXPECT_TRUE(run.shown("LoadingCanvas/Loading"));
   run.seconds(1.95);
-  EXPECT_EQ(run.ads().interstitialLoadsStarted, loads);
+  EXPECT_EQ(run.interstitialAttempts(), attempts);
   run.seconds(0.1);
-  EXPECT_EQ(run.ads().interstitialLoadsStarted, loads + 1);
+  EXPECT_EQ(run.interstitialAttempts(), attempts + 1);
   EXPECT_NEAR(2.05 + run.untilScene("Mainmenu"), 2.5, 0.02);
 }
 

@@ -1,6 +1,8 @@
 // Trigger volumes and interactions: one-shot triggers, hold-to-complete bomb plants and defusals
 // with their fill, release and third-person view rules, the player's death and usable-item volumes,
 // the use and interact button icons, the extraction point.
+#include <functional>
+
 #include "MissionTestScene.h"
 #include "engine/anim/Animator.h"
 #include "engine/scene/Camera.h"
@@ -176,6 +178,76 @@ TEST_F(Interactions, ADefuseReleasedHalfWayKeepsTheViewAndStartsCountingAgain) {
   EXPECT_EQ(g().level[0].objectives[0], "Done");
   EXPECT_TRUE(firstPerson());
   EXPECT_EQ(g().currentInteraction(), Kind::BombDiffuse);  // a completed defuse leaves the kind as it was
+}
+
+// The Use key (E) holds the interact button exactly as a finger on HOLD does: the same steps, the
+// same start-over on release, the same completion; offered nothing, it holds nothing.
+TEST_F(Interactions, HoldingEHoldsTheInteractButton) {
+  g().level[0].objectives = {"Elsewhere"};
+  auto key = [&](bool down) { e().input().queueKey(engine::Key::E, down); };
+  key(true);  // no button on offer yet
+  s.frames(2);
+  key(false);
+  s.frames(1);
+  TriggerEvent& t = trigger("BombSite", {0, 0, 20}, Action::Interact, Kind::BombPlant);
+  walkTo({0, 0, 20});
+  EXPECT_FALSE(t.inProgress);
+  EXPECT_EQ(t.interactCount, 100);
+
+  struct Hold {
+    const char* by;
+    std::function<void()> down, up;
+  };
+  const Hold holds[] = {{"the HOLD button", [&] { press(); }, [&] { release(); }},
+                        {"the E key", [&] { key(true); }, [&] { key(false); }}};
+  std::vector<int> counts;
+  for (const Hold& h : holds) {
+    SCOPED_TRACE(h.by);
+    h.down();
+    s.frames(99);
+    counts.push_back(t.interactCount);
+    EXPECT_TRUE(thirdPerson());
+    h.up();
+    s.frames(1);
+    EXPECT_FALSE(t.inProgress);
+    EXPECT_EQ(t.interactCount, 100);
+    EXPECT_TRUE(firstPerson());
+  }
+  EXPECT_EQ(counts, (std::vector<int>{50, 50}));
+
+  key(true);
+  s.frames(200);
+  EXPECT_EQ(e().findByPath("BombSite"), nullptr);  // planted
+  key(false);
+  s.frames(1);
+  EXPECT_EQ(s.errors(), "");
+}
+
+// The hold runs on the game clock: a bomb takes 100 steps of 2/60 s whatever the frame rate, the
+// first step on the press's first frame, so a slow machine holds no longer than a fast one.
+TEST_F(Interactions, ABombHoldTakesAsLongOnTheGameClockAtEveryFrameRate) {
+  g().level[0].objectives = {"Elsewhere"};  // the defusals alone do not end the mission
+  for (const int fps : {60, 30, 20, 15}) {
+    SCOPED_TRACE(std::to_string(fps) + " frames per second");
+    TriggerEvent& t = trigger("BombSite", {0, 0, 20}, Action::Interact, Kind::BombDiffuse);
+    walkTo({0, 0, 20});
+    press();
+    const double frame = 1.0 / fps;
+    const double pressed = e().time();
+    int frames = 0;
+    while (frames < 1000) {
+      e().runFrames(1, frame);
+      ++frames;
+      if (!e().findByPath("BombSite")) break;  // used up: the trigger is gone
+      EXPECT_NEAR(filler().fillAmount, t.interactCount / 100.0f, 1e-6);
+    }
+    const double held = e().time() - pressed;
+    const double expected = 99 * 2.0 / 60;  // the first step comes at once, then one each 2/60 s
+    EXPECT_GE(held, expected - 1e-3);
+    EXPECT_LE(held, expected + 2 * frame + 1e-3);  // the frame the last step falls in, and the removal
+    release();
+    walkTo({0, 0, 0});
+  }
 }
 
 TEST_F(Interactions, OtherInteractionsFillAtTheirOwnPaceWithoutChangingTheView) {

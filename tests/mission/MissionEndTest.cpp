@@ -73,9 +73,12 @@ TEST_F(MissionEnd, AWinPaysTheScoreThenCelebratesThenShowsTheLeaderboard) {
   s.frames(1);
   EXPECT_EQ(scene(), "GameOver");
   EXPECT_TRUE(GameOver::leveldone());
+  EXPECT_EQ(GameOver::Levelscore(), 35);  // the mission's score goes to the result screen
 }
 
 TEST_F(MissionEnd, OutOfAmmunitionReachesTheResultSceneEightSecondsAfterTheAlert) {
+  g().level[0].objectives = {"Gate"};
+  g().Reward(0, 7);
   g().NoAmmoAlert();
   EXPECT_FALSE(s.touchShown());
   EXPECT_FALSE(s.shown("HUD/Crosshair"));
@@ -95,6 +98,7 @@ TEST_F(MissionEnd, OutOfAmmunitionReachesTheResultSceneEightSecondsAfterTheAlert
   s.seconds(0.1);
   EXPECT_TRUE(s.logged("failed"));
   EXPECT_EQ(scene(), "GameOver");
+  EXPECT_EQ(GameOver::Levelscore(), 7);  // a loss carries its score too
 }
 
 TEST_F(MissionEnd, LossesAfterAWinChangeNothing) {

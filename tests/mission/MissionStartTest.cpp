@@ -2,6 +2,7 @@
 // pause, the HUD counters, survival mode, the start panels and the presentation hand-overs.
 #include "MissionTestScene.h"
 #include "ads/GoogleAdMobController.h"
+#include "adsdk/AdSdk.h"
 #include "core/SingltonClass.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioListener.h"
@@ -283,11 +284,10 @@ TEST(MissionStart, EveryFrameFollowsTheAutoFireSwitchAndTheKeys) {
   EXPECT_FALSE(s.shown("HUD/AutoFire/AutoFireOff"));
 
   // Held, the back button pauses on every frame (each time asking for an ad).
-  auto& ads = *torvane::GoogleAdMobController::instance();
-  const int before = ads.interstitialLoadsStarted;
+  const int before = adsdk::AdSdk::of(s.engine()).counts().loads;
   s.engine().input().queueKey(engine::Key::Escape, true);
   s.frames(3);
-  EXPECT_EQ(ads.interstitialLoadsStarted, before + 3);
+  EXPECT_EQ(adsdk::AdSdk::of(s.engine()).counts().loads, before + 3);
   EXPECT_EQ(s.engine().timeScale(), 0);
   EXPECT_TRUE(s.shown("Overlay/PauseDialog"));
   s.engine().input().queueKey(engine::Key::Escape, false);

@@ -25,6 +25,10 @@ namespace missiontest {
 using Json = nlohmann::json;
 using engine::Vec3;
 
+// Where a soldier is aimed at, above its feet.
+constexpr float kChest = 1.2f;
+constexpr float kHead = 1.64f;
+
 inline constexpr std::uint64_t kPilotSeed = 11;
 
 // One player at the controls of the gameplay scene, through the driver.
@@ -108,11 +112,11 @@ class Pilot {
     for (engine::Transform* waypoint : waypoints) walkTo(waypoint->position(), run, within);
   }
 
-  // Shoots the soldier at `path` in the chest until it is down.
-  int shootDown(const std::string& path, int maxShots = 14) {
+  // Shoots the soldier at `path` until it is down: in the chest, or at `aimHeight` (the head at 1.66).
+  int shootDown(const std::string& path, int maxShots = 14, float aimHeight = kChest) {
     int shots = 0;
     while (shots < maxShots && !get(path, "NPCDamage", "dead").get<bool>() && !dead()) {
-      aimAt(object(path).transform().position() + Vec3(0, 1.2f, 0));
+      aimAt(object(path).transform().position() + Vec3(0, aimHeight, 0));
       key("LeftControl");
       ++shots;
       frames(13);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ads/GoogleAdMobController.h"
+#include "adsdk/AdSdk.h"
 #include "core/SaveLoadManager.h"
 #include "core/SingltonClass.h"
 #include "engine/Engine.h"
@@ -24,6 +25,7 @@ struct Visit {
   int levelsUnlocked = 1;
   int balance = 100;
   int totalScore = 0;
+  int levelScore = 0;  // the mission's score the gameplay scene left
   bool won = false;
   bool lost = false;
 };
@@ -49,9 +51,11 @@ class ResultScene : public ::testing::Test {
     levels.totalLevels = v.totalLevels;
     levels.SetLevelSelectionInstance();
     torvane::LevelSelection::instance().CurrentLevel = v.level;
-    ads = e->createObject("Ads").addComponent<torvane::GoogleAdMobController>();  // survives the load
+    // With the game's settings; it survives the load.
+    ads = e->instantiate(*e->findTemplate("ads/AdController"))->getComponent<torvane::GoogleAdMobController>();
     torvane::GameOver::leveldone() = v.won;
     torvane::GameOver::levelfail() = v.lost;
+    torvane::GameOver::Levelscore() = v.levelScore;
     ASSERT_TRUE(e->loadSceneNow("GameOver"));
     e->runFrames(1);
   }
@@ -67,6 +71,7 @@ class ResultScene : public ::testing::Test {
   bool shown(const std::string& path) const { return at(path).activeInHierarchy(); }
   std::string textOf(const std::string& path) const { return at(path).getComponent<engine::Text>()->text; }
   std::string click(const std::string& path) { return engine::UiSystem::of(*e).click(at(path)); }
+  void expectLoaded(const std::string& scene);
   int errorCount() const {
     int n = 0;
     for (const auto& line : e->log().lines()) n += line.level == engine::LogLevel::Error;

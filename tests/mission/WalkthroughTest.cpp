@@ -2,10 +2,15 @@
 // driver (Pilot.h). Each level is won once and lost every way it can be lost; every run is the same
 // for the same seed.
 #include "Pilot.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/ui/Text.h"
 #include "mission/TimerScript.h"
 
 using missiontest::Pilot;
+using missiontest::kChest;
+using missiontest::kHead;
+using engine::Vec3;
+using Json = nlohmann::json;
 
 namespace {
 
@@ -49,6 +54,64 @@ TEST(Level1Walkthrough, ShootingTheMarkedSoldiersWinsAndPaysTheScore) {
   EXPECT_TRUE(result.reached);
   EXPECT_TRUE(result.won);
   EXPECT_FALSE(result.failed);
+}
+
+// Return answers the briefing (START), the pause dialog (resume) and the end-of-level panel
+// (continue); Escape pauses.
+TEST(Level1Walkthrough, TheDialogsTakeTheKeyboard) {
+  Pilot p(1);
+  skipLevel1Opening(p);
+  p.seconds(3.2);
+  auto shown = [&](const std::string& path) {
+    const engine::GameObject* o = p.engine().findByPath(path);
+    return o && o->activeInHierarchy();
+  };
+  ASSERT_TRUE(shown("Overlay/StartPanel"));
+  p.key("Return");
+  p.frames(1);
+  EXPECT_FALSE(shown("Overlay/StartPanel"));
+  p.key("Escape");
+  p.frames(1);
+  EXPECT_TRUE(shown("Overlay/PauseDialog"));
+  EXPECT_EQ(p.engine().timeScale(), 0);
+  p.key("Return");
+  p.frames(1);
+  EXPECT_FALSE(shown("Overlay/PauseDialog"));
+  EXPECT_EQ(p.engine().timeScale(), 1);
+  p.send({{"cmd", "call"}, {"path", "Mission"}, {"component", "GamePlay"}, {"op", "OnLevelComplete"}});
+  p.seconds(7.5);
+  ASSERT_TRUE(shown("Overlay/EndLevelPanel"));
+  p.key("Return");  // a tap runs its frame: the result scene is loaded at its end
+  EXPECT_EQ(p.engine().activeSceneName(), "GameOver");
+  EXPECT_TRUE(torvane::GameOver::leveldone());
+}
+
+// The pointer turns the view only while it is captured: not while the briefing or the pause dialog
+// waits for a click, and again once the mission runs.
+TEST(Level1Walkthrough, ThePointerTurnsTheViewOnlyWhileCaptured) {
+  Pilot p(1);
+  skipLevel1Opening(p);
+  auto yaw = [&] { return p.object("Player").transform().eulerAngles().y; };
+  auto move = [&] {
+    p.send({{"cmd", "mouse"}, {"x", 700}, {"y", 400}, {"dx", 40}, {"dy", 0}});
+    p.frames(1);
+  };
+  p.seconds(3.2);
+  const float still = yaw();
+  move();
+  EXPECT_FALSE(p.engine().application().cursorLocked);
+  EXPECT_FLOAT_EQ(yaw(), still);  // the briefing waits for START
+  p.click("Overlay/StartPanel/StartButton");
+  p.frames(1);
+  EXPECT_TRUE(p.engine().application().cursorLocked);
+  move();
+  EXPECT_NE(yaw(), still);
+  p.key("Escape");
+  p.frames(1);
+  EXPECT_FALSE(p.engine().application().cursorLocked);
+  const float paused = yaw();
+  move();
+  EXPECT_FLOAT_EQ(yaw(), paused);
 }
 
 TEST(Level1Walkthrough, RunningOutOfAmmunitionLoses) {
@@ -123,6 +186,37 @@ TEST(Level2Walkthrough, StayingByThePlantedBombLoses) {
   EXPECT_TRUE(result.failed);
 }
 
+// Safe, then back into the blast: the death stands, the finished objectives win nothing.
+TEST(Level2Walkthrough, WalkingBackIntoTheBlastFromTheSafeZoneLoses) {
+  Pilot p(2);
+  p.startMission();
+  p.follow("Level2/Routes/ToBombSite");
+  p.holdInteract(3.5);
+  p.follow("Level2/Routes/ToSafeZone", true);
+  EXPECT_EQ(objectives(p, 2)[3], "Done");
+  p.walkTo(p.spot("Level2/PlantedBomb"), true, 1.5f);
+  for (int i = 0; i < 30 && !p.dead(); ++i) p.seconds(0.5);
+  ASSERT_TRUE(p.dead());
+  EXPECT_EQ(objectives(p, 2)[4], "Done");
+  p.seconds(1.5);
+  EXPECT_FALSE(p.mission().leveldone);
+  const auto result = p.untilResult(5);
+  EXPECT_TRUE(result.reached);
+  EXPECT_TRUE(result.failed);
+  EXPECT_FALSE(result.won);
+}
+
+// The 90 s clock starts with START and its running out loses.
+TEST(Level2Walkthrough, WaitingOutTheClockLoses) {
+  Pilot p(2);
+  p.startMission();
+  const auto result = p.untilResult(100);
+  EXPECT_TRUE(result.reached);
+  EXPECT_TRUE(result.failed);
+  EXPECT_FALSE(result.won);
+  EXPECT_NEAR(result.after, 90 + 6, 1);  // lost 6 s after time-up
+}
+
 TEST(Level2Walkthrough, TheLiveDitchKills) {
   Pilot p(2);
   p.startMission();
@@ -135,38 +229,51 @@ TEST(Level2Walkthrough, TheLiveDitchKills) {
 
 // ---- level 3: guards, a time bomb to defuse, the mission clock ----------------------------------
 
-TEST(Level3Walkthrough, ScoringOnTheGuardsAndDefusingInTimeWins) {
+// Body shots or head shots alone: the guards down and the bomb defused in time win either way.
+TEST(Level3Walkthrough, TakingDownTheGuardsAndDefusingInTimeWins) {
+ for (const float aim : {kChest, kHead}) {
+  SCOPED_TRACE(aim == kHead ? "head shots" : "body shots");
   Pilot p(3);
   p.startMission();
   p.follow("Level3/Routes/ToCover");
   p.key("LeftAlt");
   for (const char* guard : {"Level3/Guard1", "Level3/Guard2", "Level3/Guard3", "Level3/Guard4"}) {
     SCOPED_TRACE(guard);
-    p.shootDown(guard, 20);
+    p.shootDown(guard, 20, aim);
   }
   ASSERT_FALSE(p.dead());
-  EXPECT_GE(p.mission().score(), 10);
+  if (aim == kHead) EXPECT_EQ(p.mission().score(), 4);  // 1 a head shot: no score target stands in the way
+  else EXPECT_GT(p.mission().score(), 4);
   p.key("LeftAlt");
   p.follow("Level3/Routes/ToBomb", false, 0.3f);
   ASSERT_TRUE(p.object("HUD/InteractButton").activeInHierarchy());
   p.holdInteract(3.5);
-  EXPECT_EQ(objectives(p, 3), (std::vector<std::string>{"Done", "Done"}));
+  EXPECT_EQ(objectives(p, 3), std::vector<std::string>(6, "Done"));
   EXPECT_TRUE(p.mission().leveldone);
   EXPECT_FALSE(p.object("HUD/InteractButton").activeInHierarchy());
   EXPECT_GT(p.engine().findByPath("Level3/MissionClock")->getComponent<torvane::TimerScript>()->secondsLeft(), 0);
   p.seconds(7.5);
   p.click("Overlay/EndLevelPanel/Continue");
   EXPECT_TRUE(p.untilResult(1).won);
+ }
 }
 
+// The clock waits for START; waited out, the bomb goes off and the time-up loses.
 TEST(Level3Walkthrough, TheClockRunningOutLoses) {
   Pilot p(3);
-  p.startMission();
-  const auto result = p.untilResult(130);
+  p.seconds(3.2 + 20);  // the briefing read at leisure
+  auto& clock = *p.engine().findByPath("Level3/MissionClock")->getComponent<torvane::TimerScript>();
+  EXPECT_FALSE(clock.isRunning());
+  p.click("Overlay/StartPanel/StartButton");
+  EXPECT_TRUE(clock.isRunning());
+  EXPECT_EQ(clock.secondsLeft(), 120);
+  p.seconds(119);
+  EXPECT_TRUE(p.object("Level3/Fire").activeInHierarchy());  // the fuse, lit at the level's start, has run out
+  const auto result = p.untilResult(10);
   EXPECT_TRUE(result.reached);
   EXPECT_TRUE(result.failed);
   EXPECT_FALSE(result.won);
-  EXPECT_NEAR(result.after, 120 + 6 - 3.2, 2);  // the clock started at the start point, lost 6 s after time-up
+  EXPECT_NEAR(119 + result.after, 120 + 6, 1);  // from START: lost 6 s after time-up
 }
 
 TEST(Level3Walkthrough, WalkingIntoTheCourtyardUnarmedLoses) {
@@ -176,6 +283,62 @@ TEST(Level3Walkthrough, WalkingIntoTheCourtyardUnarmedLoses) {
   for (int i = 0; i < 80 && !p.dead(); ++i) p.seconds(0.5);
   ASSERT_TRUE(p.dead());
   EXPECT_TRUE(p.untilResult(4.5).failed);
+}
+
+// ---- the fight's feedback on the HUD -----------------------------------------------------------
+
+// A marker only where a shot lands, gold with its own sound on a head; the ammunition as magazine
+// and reserve; the health bar and the red edge from the framework's health.
+TEST(FightFeedback, MarkersAmmunitionHealthAndTheHurtEdge) {
+  Pilot p(1);
+  skipLevel1Opening(p);
+  p.startMission();
+  p.key("LeftAlt");
+  const std::string feedback = "HUD/Feedback";
+  auto marker = [&] { return p.get(feedback, "CombatFeedback", "marker").get<std::string>(); };
+  auto text = [&](const std::string& path) { return p.object(path).getComponent<engine::Text>()->text; };
+  auto shootAt = [&](Vec3 point) {
+    p.aimAt(point);
+    p.key("LeftControl");
+    p.frames(1);
+  };
+  auto heard = [&](const std::string& clip) {
+    return !engine::AudioSystem::of(p.engine()).recordsOf(clip).empty();
+  };
+
+  EXPECT_EQ(text(feedback + "/Ammo/Value"), "12 | 24");
+  shootAt(p.spot("Level1/Routes/GroundAhead"));
+  EXPECT_EQ(marker(), "None");
+  EXPECT_FALSE(p.object(feedback + "/HitMarker").activeInHierarchy());
+  EXPECT_EQ(text(feedback + "/Ammo/Value"), "11 | 24");
+
+  p.frames(20);
+  shootAt(p.spot("Level1/Marked2") + Vec3(0, kChest, 0));
+  EXPECT_EQ(marker(), "Hit");
+  EXPECT_TRUE(p.object(feedback + "/HitMarker").activeInHierarchy());
+  EXPECT_FALSE(heard("headshot"));
+  p.seconds(0.5);
+  EXPECT_EQ(marker(), "None");  // gone after a moment
+  EXPECT_FALSE(p.object(feedback + "/HitMarker").activeInHierarchy());
+
+  shootAt(p.spot("Level1/Marked1") + Vec3(0, kHead, 0));
+  EXPECT_EQ(marker(), "HeadShot");
+  EXPECT_TRUE(heard("headshot"));
+  EXPECT_EQ(text(feedback + "/Ammo/Value"), "9 | 24");
+
+  // Health: the bar and the number follow the player's hit points; a hurt lights the edge, which fades.
+  // The alerted soldiers' fire is kept off, so that only the change below hurts.
+  p.send({{"cmd", "set"}, {"path", "Player"}, {"component", "FPSPlayer"}, {"field", "invulnerable"}, {"value", true}});
+  p.send({{"cmd", "set"}, {"path", "Player"}, {"component", "FPSPlayer"}, {"field", "hitPoints"}, {"value", 100}});
+  p.seconds(1);
+  EXPECT_FALSE(p.object(feedback + "/HurtEdge").activeInHierarchy());
+  p.send({{"cmd", "set"}, {"path", "Player"}, {"component", "FPSPlayer"}, {"field", "hitPoints"}, {"value", 64.5}});
+  p.frames(1);
+  EXPECT_EQ(text(feedback + "/Health/Value"), "65");
+  EXPECT_NEAR(p.get(feedback + "/Health/Fill", "Image", "fillAmount").get<float>(), 0.645f, 0.01);  // the framework heals a little every frame
+  EXPECT_TRUE(p.object(feedback + "/HurtEdge").activeInHierarchy());
+  p.seconds(1);
+  EXPECT_FALSE(p.object(feedback + "/HurtEdge").activeInHierarchy());
 }
 
 TEST(Walkthroughs, TheSameSeedPlaysTheSameRun) {

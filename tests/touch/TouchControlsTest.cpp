@@ -1,8 +1,12 @@
 // The touch controls: the animated show and hide on the game clock, ending exactly in place or
-// switched off, turning round mid-way, and a button's sprite set by name.
+// switched off, turning round mid-way, a button's sprite set by name, and drawn only while touch
+// is the input in use.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/TempContent.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "touch/TouchControls.h"
@@ -98,4 +102,59 @@ TEST_F(Touch, AButtonsSpriteIsSetByItsNameEvenWhileItIsHidden) {
   EXPECT_EQ(e->findByPath("TouchCanvas/Controls/Fire")->getComponent<engine::Image>()->sprite, nullptr);
   EXPECT_FALSE(touch->SetButtonSprite("Jump", sprite));
   EXPECT_TRUE(e->log().contains("the touch controls have no button named 'Jump'", engine::LogLevel::Error));
+}
+
+// The controls are drawn only while touch is in use: hidden at first on a desktop, the first touch
+// draws them, a key, a mouse button or the pointer moving hides them again. Their own state (shown,
+// sliding) goes on exactly as driven, drawn or not.
+TEST(TouchInputMode, TouchDrawsTheControlsMouseAndKeysHideThemTheirStateUntouched) {
+  enginetest::TempContent content;
+  content.scene("Controls", R"([
+    {"id": "canvas", "name": "TouchCanvas", "components": [{"type": "Canvas"},
+      {"type": "TouchControls", "fields": {"controls": "group", "animationSeconds": 0.25, "hiddenOffset": [0, -200]}},
+      {"type": "TouchInputMode"}]},
+    {"id": "group", "name": "Controls", "parent": "canvas", "components": [{"type": "RectTransform"}]}])");
+  auto e = content.engine();
+  ASSERT_TRUE(e->loadSceneNow("Controls"));
+  auto* controls = touch::TouchControls::find(*e);
+  auto* canvas = e->findByPath("TouchCanvas")->getComponent<engine::Canvas>();
+  engine::Input& input = e->input();
+  e->runFrames(1);
+  EXPECT_FALSE(canvas->enabled());
+  EXPECT_TRUE(controls->isShown());
+
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool drawn;
+  };
+  const Step steps[] = {
+      {"a finger goes down", [&] { input.queueTouch({0, {100, 600}, engine::TouchPhase::Began}); }, true},
+      {"the finger is lifted", [&] { input.queueTouch({0, {100, 600}, engine::TouchPhase::Ended}); }, true},
+      {"a key", [&] { input.queueKey(engine::Key::W, true); }, false},
+      {"another touch", [&] { input.queueTouch({1, {900, 600}, engine::TouchPhase::Began}); }, true},
+      {"the pointer moves", [&] { input.queueMouseMove({400, 300}, {5, 0}); }, false},
+      {"a touch again", [&] { input.queueTouch({1, {900, 600}, engine::TouchPhase::Moved}); }, true},
+      {"a mouse button", [&] { input.queueKey(engine::Key::Mouse0, true); }, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    e->runFrames(1);
+    EXPECT_EQ(canvas->enabled(), step.drawn);
+  }
+
+  // A slide runs on while the controls are not drawn and is where it should be when they are.
+  controls->HideTouchControls(true);
+  e->runFrames(7);
+  EXPECT_FALSE(canvas->enabled());
+  EXPECT_TRUE(controls->isAnimating());
+  const double part = controls->shownFraction();
+  EXPECT_GT(part, 0);
+  EXPECT_LT(part, 1);
+  input.queueTouch({2, {640, 360}, engine::TouchPhase::Began});
+  e->runFrames(1);
+  EXPECT_TRUE(canvas->enabled());
+  EXPECT_FALSE(controls->isShown());
+  EXPECT_LT(controls->shownFraction(), part);
 }

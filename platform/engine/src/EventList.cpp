@@ -4,6 +4,10 @@
 
 namespace engine {
 
+void EventList::forgetGoneTargets() {
+  std::erase_if(calls_, [](const EventCall& call) { return !call.target; });
+}
+
 void EventList::invoke() const {
   // Copies: a call may change this list (a button that rebinds itself, say).
   const auto calls = calls_;

@@ -40,8 +40,9 @@ float Input::getAxis(std::string_view axis) const {
   float keys = 0;
   if (axis == "Horizontal") keys = (getKey(Key::D) || getKey(Key::RightArrow) ? 1.f : 0.f) - (getKey(Key::A) || getKey(Key::LeftArrow) ? 1.f : 0.f);
   else if (axis == "Vertical") keys = (getKey(Key::W) || getKey(Key::UpArrow) ? 1.f : 0.f) - (getKey(Key::S) || getKey(Key::DownArrow) ? 1.f : 0.f);
-  else if (axis == "Mouse X") keys = mouseDelta_.x;
-  else if (axis == "Mouse Y") keys = mouseDelta_.y;
+  else if (axis == "Mouse X") keys = heldByOverlay() ? 0.f : mouseDelta_.x;
+  else if (axis == "Mouse Y") keys = heldByOverlay() ? 0.f : mouseDelta_.y;
+  if (heldByOverlay()) return keys;
   auto analog = analog_.find(axis);
   const float value = keys + (analog != analog_.end() ? analog->second : 0.f);
   return (axis == "Mouse X" || axis == "Mouse Y") ? value : std::clamp(value, -1.f, 1.f);
@@ -78,6 +79,12 @@ void Input::queueTouch(Touch touch) {
 }
 void Input::setAnalogAxis(std::string_view axis, float value) { analog_[std::string(axis)] = value; }
 
+void Input::holdForOverlay(const void* overlay) {
+  if (std::find(overlays_.begin(), overlays_.end(), overlay) == overlays_.end()) overlays_.push_back(overlay);
+}
+
+void Input::releaseOverlay(const void* overlay) { std::erase(overlays_, overlay); }
+
 void Input::releaseAll() {
   for (std::size_t i = 0; i < kKeys; ++i)
     if (held_[i]) queueKey(static_cast<Key>(i), false);
@@ -87,6 +94,7 @@ void Input::releaseAll() {
 void Input::sample() {
   down_.fill(false);
   up_.fill(false);
+  upUnseen_.fill(false);
   mouseDelta_ = {0, 0};
   scrollDelta_ = {0, 0};
   std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
@@ -95,8 +103,15 @@ void Input::sample() {
     switch (e.kind) {
       case Event::KeyEvent: {
         const std::size_t i = idx(e.key);
-        if (e.pressed && !held_[i]) down_[i] = true;
-        if (!e.pressed && held_[i]) up_[i] = true;
+        if (e.pressed && !held_[i]) {
+          down_[i] = true;
+          overlayPressed_[i] = heldByOverlay();
+        }
+        if (!e.pressed && held_[i]) {
+          up_[i] = true;
+          upUnseen_[i] = overlayPressed_[i];
+          overlayPressed_[i] = false;
+        }
         held_[i] = e.pressed;
         break;
       }

@@ -104,6 +104,7 @@ ShotResult applyHit(engine::Engine& engine, const engine::RaycastHit& hit, Vec3 
   const bool byPlayer = shot.source == ShotSource::Player;
   if (auto* part = object.getComponent<NPCBodyPart>()) {
     hitNpc(engine, *part, direction, shot, result);
+    if (byPlayer && result.hitNpc) hooks.playerShotLanded.emit(object, result.headHit, result.killed);
   } else if (FPSPlayer* player = object.getComponentInParent<FPSPlayer>()) {
     if (!byPlayer) {
       result.hitPlayer = true;

@@ -23,6 +23,7 @@ void LookController::reflect(engine::TypeBuilder<LookController>& t) {
   t.field("minimumY", &LookController::minimumY);
   t.field("maximumY", &LookController::maximumY);
   t.field("invertY", &LookController::invertY);
+  t.field("onlyWhileCaptured", &LookController::onlyWhileCaptured);
   t.field("body", &LookController::body);
   t.state("yaw", &LookController::yaw);
   t.state("pitch", &LookController::pitch);
@@ -58,6 +59,7 @@ void LookController::LookAt(engine::Vec3 point) {
 
 // Written only when the look changes, so that game code may turn the body itself in between.
 void LookController::update() {
+  if (onlyWhileCaptured && !engine().application().cursorLocked) return;
   const engine::Input& input = engine().input();
   const float dx = input.getAxis("Mouse X") * sensitivityX;
   const float dy = input.getAxis("Mouse Y") * sensitivityY * (invertY ? 1.0f : -1.0f);

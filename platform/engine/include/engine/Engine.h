@@ -146,6 +146,8 @@ class Engine {
   Application& application() { return app_; }
   PlayerPrefs& prefs();
   Random& random() { return random_; }
+  // The run's seed (--seed): what a library with a generator of its own seeds it from.
+  std::uint64_t seed() const { return options_.seed; }
   AssetStore& assets() { return assets_; }
   TemplateLibrary& templates() { return *templates_; }
   StyleLibrary& styles();  // the UI styles scene files name (content/styles/)

@@ -25,6 +25,9 @@ class EventList {
   const std::vector<EventCall>& calls() const { return calls_; }
   std::size_t listenerCount() const { return listeners_.size(); }
   bool empty() const { return calls_.empty() && listeners_.empty(); }
+  // Drops the calls whose target object is gone: a list kept by an object that outlived the scene
+  // its calls were bound in.
+  void forgetGoneTargets();
 
   // Runs the bound calls in order, then the listeners. A call whose target is gone or lacks the
   // component or operation is logged and skipped; the others still run.

@@ -35,9 +35,11 @@ class Input {
  public:
   Input();
 
-  bool getKey(Key k) const { return held_[idx(k)]; }
-  bool getKeyDown(Key k) const { return down_[idx(k)]; }
-  bool getKeyUp(Key k) const { return up_[idx(k)]; }
+  // While an overlay holds the input (below) these read as nothing pressed, and a key pressed
+  // while it held them stays its own until released.
+  bool getKey(Key k) const { return !heldByOverlay() && held_[idx(k)] && !overlayPressed_[idx(k)]; }
+  bool getKeyDown(Key k) const { return !heldByOverlay() && down_[idx(k)]; }
+  bool getKeyUp(Key k) const { return !heldByOverlay() && up_[idx(k)] && !upUnseen_[idx(k)]; }
   // "Horizontal", "Vertical" (keys and analog sticks), "Mouse X", "Mouse Y" (pointer motion).
   float getAxis(std::string_view axis) const;
   // Named buttons ("Jump", "Fire1", "Fire2", "Submit", "Cancel", "Crouch", "Run", "Reload", "Use").
@@ -47,8 +49,22 @@ class Input {
   // Pointer and touch positions are in pixels with the origin at the top-left corner, Y down.
   Vec2 mousePosition() const { return mouse_; }
   // Mouse wheel notches this frame: y > 0 rolled away from the user, x > 0 to the right.
-  Vec2 mouseScrollDelta() const { return scrollDelta_; }
+  Vec2 mouseScrollDelta() const { return heldByOverlay() ? Vec2{0, 0} : scrollDelta_; }
   const std::vector<Touch>& touches() const { return touches_; }
+
+  // ---- an overlay in front of the whole game ------------------------------------------------
+  // A full-screen overlay (an ad over the game) takes the input while it is in front: for the game,
+  // keys, buttons, axes and the wheel read as untouched until the last holder lets go (and a key
+  // pressed meanwhile until it is released). The pointer's
+  // position and touches still reach the UI, where the overlay covers everything below it; the UI
+  // and the overlay read the devices through the device* queries, which no overlay hides.
+  void holdForOverlay(const void* overlay);
+  void releaseOverlay(const void* overlay);
+  bool heldByOverlay() const { return !overlays_.empty(); }
+  bool deviceKey(Key k) const { return held_[idx(k)]; }
+  bool deviceKeyDown(Key k) const { return down_[idx(k)]; }
+  bool deviceKeyUp(Key k) const { return up_[idx(k)]; }
+  Vec2 deviceScrollDelta() const { return scrollDelta_; }
 
   // ---- sources ------------------------------------------------------------------------------
   void queueKey(Key k, bool pressed);
@@ -75,11 +91,14 @@ class Input {
   };
   static constexpr std::size_t kKeys = static_cast<std::size_t>(Key::Count);
   std::array<bool, kKeys> held_{}, down_{}, up_{};
+  std::array<bool, kKeys> overlayPressed_{};  // went down while an overlay held the input
+  std::array<bool, kKeys> upUnseen_{};        // this frame's release of such a key
   std::vector<Event> queue_;
   std::map<std::string, float, std::less<>> analog_;
   std::map<std::string, std::vector<Key>, std::less<>> buttons_;
   Vec2 mouse_{0, 0}, mouseDelta_{0, 0}, scrollDelta_{0, 0};
   std::vector<Touch> touches_;
+  std::vector<const void*> overlays_;
 };
 
 }  // namespace engine

@@ -391,15 +391,16 @@ void UiSystem::readMouse() {
   const Vec2 m = input.mousePosition();
   if (m != lastMouse_) mouseSeen_ = true;
   lastMouse_ = m;
-  const bool down = input.getKeyDown(Key::Mouse0);
-  const bool up = input.getKeyUp(Key::Mouse0);
+  // The devices as they are: an overlay that holds the game's input is itself UI, clicked like the rest.
+  const bool down = input.deviceKeyDown(Key::Mouse0);
+  const bool up = input.deviceKeyUp(Key::Mouse0);
   if (down) {
     mouseSeen_ = true;
     pointerDown(m, kMouse);
   }
   if (up) pointerUp(m, kMouse);
   if (!down && !up && mouseSeen_) pointerMove(m, kMouse);
-  if (const Vec2 wheel = input.mouseScrollDelta(); wheel != Vec2{0, 0}) scrollWheel(m, wheel);
+  if (const Vec2 wheel = input.deviceScrollDelta(); wheel != Vec2{0, 0}) scrollWheel(m, wheel);
 }
 
 // ---- after the late per-frame callbacks -----------------------------------------------------

@@ -66,6 +66,8 @@ class Hooks {
   engine::Signal<engine::GameObject&> targetHit;
   // An NPC's shot hit a collider tagged "Ricochet", after the shot's damage.
   engine::Signal<engine::GameObject&> ricochet;
+  // A player's shot landed on a living NPC: whether on its head, and whether it killed.
+  engine::Signal<engine::GameObject&, bool, bool> playerShotLanded;
   // An NPC was hit: its hit points after the hit and its maximum.
   engine::Signal<engine::GameObject&, float, float> enemyHealthChanged;
 };

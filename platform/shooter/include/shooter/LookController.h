@@ -17,6 +17,9 @@ class LookController : public engine::Behaviour {
   float minimumY = -70;
   float maximumY = 70;
   bool invertY = false;
+  // Turn by the pointer (and the stick) only while the game holds the pointer captured, so that
+  // moving the pointer to a button never turns the view.
+  bool onlyWhileCaptured = false;
   engine::Ref<engine::Transform> body;  // turned horizontally; none: this object turns both ways
   float yaw = 0;    // degrees from the starting facing, positive to the right
   float pitch = 0;  // degrees, positive up
