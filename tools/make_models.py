@@ -40,6 +40,7 @@ PALETTE = {
     "rotor": (0.30, 0.30, 0.33, 0.55), "sandbag": (0.62, 0.55, 0.40), "sandbag_dark": (0.50, 0.44, 0.31),
     "canvas": (0.45, 0.47, 0.32), "burnt": (0.13, 0.12, 0.11), "burnt_rust": (0.30, 0.18, 0.11), "ash": (0.24, 0.23, 0.22),
     "awning_red": (0.70, 0.26, 0.20), "awning_blue": (0.22, 0.40, 0.62), "pad": (0.30, 0.31, 0.33),
+    "glow_beacon": (1.0, 0.22, 0.12),
 }
 
 # ---- people ------------------------------------------------------------------------------------
@@ -383,25 +384,24 @@ def make_goat():
 
 # ---- first-person weapons ----------------------------------------------------------------------
 
-# False while a weapon is built to be shown on its own (the shop's display models).
-WITH_HANDS = True
+_WITH_HANDS = [True]  # cleared while a weapon is built to be shown on its own
 
 
 def without_hands(make):
-    """The same weapon with no first-person hands holding it: how the shop shows it on its turntable."""
+    """The same weapon with no first-person hands holding it: how the shop shows it on its turntable
+    and how a pickup lies in the level."""
     def build():
-        global WITH_HANDS
-        WITH_HANDS = False
+        _WITH_HANDS[0] = False
         try:
             return make()
         finally:
-            WITH_HANDS = True
+            _WITH_HANDS[0] = True
     return build
 
 
 def hands(node, right_grip, left_grip=None, left_turn=0):
     """Hands in fingerless gloves and rolled sleeves holding the weapon, so they kick and reload with it."""
-    if not WITH_HANDS:
+    if not _WITH_HANDS[0]:
         return
     def hand(at, turn):
         node.parts.append(box("skin_light", (0.055, 0.07, 0.085), at, rotation=euler(z=turn)))
@@ -952,6 +952,85 @@ def make_rock(name, seed, size):
 
 # ---- ground textures ---------------------------------------------------------------------------
 
+# ---- scene dressing: moving, blinking and breaking props ---------------------------------------
+
+def make_crate_board():
+    """One board of a broken crate: a unit block of the crate's planks, scaled by each piece."""
+    b = Builder(PALETTE)
+    b.textured_material("crate_planks", planks_png())
+    root = Node("Board")
+    root.parts.append(box("crate_planks", (1, 1, 1), (0, 0, 0)))
+    b.build(root)
+    return b
+
+
+def make_radar_mast():
+    """A lattice mast, 4.2 m, with a platform the dish turns on."""
+    parts = []
+    for x, z in ((0.35, 0.35), (-0.35, 0.35), (0.35, -0.35), (-0.35, -0.35)):
+        parts.append(box("steel", (0.08, 4.0, 0.08), (x * 0.8, 2.0, z * 0.8), taper=0.6))
+    for y in (0.8, 1.8, 2.8):
+        w = 0.6 - y * 0.06
+        parts += [box("gunmetal", (w * 1.2, 0.05, 0.05), (0, y, w * 0.55)), box("gunmetal", (w * 1.2, 0.05, 0.05), (0, y, -w * 0.55)),
+                  box("gunmetal", (0.05, 0.05, w * 1.2), (w * 0.55, y, 0)), box("gunmetal", (0.05, 0.05, w * 1.2), (-w * 0.55, y, 0))]
+    parts += [prism("gunmetal", 0.45, 0.12, 10, (0, 4.06, 0)), box("rock_dark", (1.4, 0.2, 1.4), (0, 0.1, 0)),
+              box("yellow", (0.5, 0.3, 0.02), (0, 1.3, 0.3))]
+    return still("RadarMast", parts)
+
+
+def make_radar_dish():
+    """The dish that turns on top of the mast: a shallow bowl on a yoke with its feed horn."""
+    bowl = ball("white", 1.0, (0, 0, 0), 4, 12, squash=(1.0, 1.0, 0.28))
+    bowl = bowl.transformed((0, 0.95, 0.15), euler(x=-25))  # tipped back to look up over the horizon
+    parts = [bowl, box("gunmetal", (0.16, 0.7, 0.16), (0, 0.35, 0)), box("gunmetal", (0.08, 0.08, 0.9), (0, 0.9, 0.55)),
+             box("gunmetal", (0.14, 0.14, 0.14), (0, 0.9, 1.02)), prism("steel", 0.22, 0.15, 8, (0, 0.08, 0))]
+    return still("RadarDish", parts)
+
+
+def make_beacon():
+    """A warning beacon on a striped post; its lamp is a model of its own that blinks."""
+    parts = [prism("gunmetal", 0.06, 2.4, 8, (0, 1.2, 0))]
+    for i in range(5):
+        parts.append(prism("red" if i % 2 else "white", 0.065, 0.25, 8, (0, 0.3 + i * 0.45, 0)))
+    parts += [box("rock_dark", (0.5, 0.15, 0.5), (0, 0.07, 0)), prism("gunmetal", 0.13, 0.06, 10, (0, 2.42, 0))]
+    return still("Beacon", parts)
+
+
+def make_beacon_lamp():
+    return still("BeaconLamp", [ball("glow_beacon", 0.12, (0, 0.12, 0), 3, 8), prism("gunmetal", 0.13, 0.03, 10, (0, 0.015, 0))])
+
+
+def make_gate():
+    """A 4 m barred steel gate leaf, 2.2 m high, from its left end (the object's origin) to the right.
+    The generator's +X is the model's left (glTF), so the leaf is built along −X."""
+    parts = [box("paint_olive", (4.0, 0.12, 0.08), (-2.0, 2.1, 0)), box("paint_olive", (4.0, 0.12, 0.08), (-2.0, 0.2, 0)),
+             box("paint_olive", (4.0, 0.1, 0.06), (-2.0, 1.15, 0)), box("paint_olive", (0.12, 2.1, 0.1), (-0.06, 1.15, 0)),
+             box("paint_olive", (0.12, 2.1, 0.1), (-3.94, 1.15, 0))]
+    for i in range(1, 12):
+        parts.append(box("gunmetal", (0.04, 1.9, 0.04), (-i * 4.0 / 12, 1.15, 0)))
+    parts += [box("yellow", (0.6, 0.3, 0.02), (-2.0, 1.45, -0.05)), box("steel", (0.08, 0.15, 0.14), (-3.9, 1.0, 0))]
+    return still("Gate", parts)
+
+
+def make_gate_post():
+    return still("GatePost", [box("concrete", (0.4, 2.6, 0.4), (0, 1.3, 0)), box("rock_dark", (0.46, 0.1, 0.46), (0, 2.62, 0))])
+
+
+def make_tent():
+    """An army tent: a ridge tent 4 m long with a dark door flap."""
+    w, l, h = 3.0, 4.0, 2.2
+    tent = Part("olive")
+    a, b_, c = (-w / 2, 0, -l / 2), (w / 2, 0, -l / 2), (0, h, -l / 2)
+    d, e, f = (-w / 2, 0, l / 2), (w / 2, 0, l / 2), (0, h, l / 2)
+    tent.quad(a, d, f, c)
+    tent.quad(c, f, e, b_)
+    tent.triangle(a, c, b_)
+    tent.triangle(e, f, d)
+    flap = box("olive_dark", (0.9, 1.4, 0.02), (0, 0.7, l / 2 + 0.01), taper=0.4)
+    return still("Tent", [tent, flap, box("wood", (0.06, h + 0.1, 0.06), (0, h / 2, l / 2 + 0.05)),
+                          box("wood", (0.06, h + 0.1, 0.06), (0, h / 2, -l / 2 - 0.05))])
+
+
 def ground_png(kind):
     """Tiling 64×64 ground textures the terrain blends by height and slope."""
     rnd = random.Random({"grass": 1, "dirt": 2, "rock": 3, "sand": 4}[kind])
@@ -1077,6 +1156,21 @@ MODELS = {
     "props/tree_round": make_tree_round,
     "props/rock": lambda: make_rock("Rock", 11, (0.9, 0.7, 0.8)),
     "props/rock_flat": lambda: make_rock("RockFlat", 23, (1.4, 0.45, 1.1)),
+    # Scene dressing and the weapons lying in the level.
+    "props/crate_board": make_crate_board,
+    "props/radar_mast": make_radar_mast,
+    "props/radar_dish": make_radar_dish,
+    "props/beacon": make_beacon,
+    "props/beacon_lamp": make_beacon_lamp,
+    "props/gate": make_gate,
+    "props/gate_post": make_gate_post,
+    "props/tent": make_tent,
+    "weapons/pickup_pistol": without_hands(make_pistol),
+    "weapons/pickup_assault_rifle": without_hands(make_rifle),
+    "weapons/pickup_shotgun": without_hands(make_shotgun),
+    "weapons/pickup_sniper_rifle": without_hands(make_sniper),
+    "weapons/pickup_bow": without_hands(make_bow),
+    "weapons/pickup_submachine_gun": without_hands(make_smg),
 }
 
 
@@ -1093,7 +1187,7 @@ def main(filters):
     if not filters or any("terrain" in f for f in filters):
         folder = os.path.join(ROOT, "terrain")
         os.makedirs(folder, exist_ok=True)
-        for name, seed, flat in (("range", 5, 0.45), ("hills", 9, 0.3), ("valley", 13, 0.55), ("dunes", 17, 0.5)):
+        for name, seed, flat in (("range", 5, 0.45), ("hills", 9, 0.3), ("valley", 13, 0.55), ("dunes", 17, 0.5), ("outpost", 21, 0.5)):
             with open(os.path.join(folder, name + ".png"), "wb") as out:
                 out.write(height_png(seed, flat))
     if not filters or any("ground" in f for f in filters):

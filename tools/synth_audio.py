@@ -270,6 +270,14 @@ def main():
     write(f"{audio}/world/drone.wav", engine_loop(1.0, actors, 180, rough=0.15, buzz=0.5))
     write(f"{audio}/weapons/mg.wav", noise_burst(0.18, 0.03, actors, lowpass=0.25, body=0.8, body_hz=95))
     write(f"{audio}/voices/help.wav", voice([("e", 0.14, 1.35), ("-", 0.03, 1), ("e", 0.16, 1.5), ("u", 0.12, 1.3)], actors, 190))
+    props = random.Random(17)  # the scene props' own, so the clips above stay as they were
+    # A crate splintering: a dry crack, then the boards clattering down.
+    crack = noise_burst(0.18, 0.03, props, lowpass=0.25, body=0.7, body_hz=160)
+    clatter = [0.0] * int(0.12 * RATE) + noise_burst(0.35, 0.08, props, lowpass=0.5, body=0.4, body_hz=210)
+    write(f"{audio}/world/crate_break.wav", mix(crack, clatter))
+    # A steel gate rolling on its track, and the clunk when it stops.
+    write(f"{audio}/world/gate.wav", mix(gain(filtered_noise(1.2, props, 0.93), 0.6),
+                                         [0.0] * int(1.1 * RATE) + noise_burst(0.25, 0.06, props, 0.7, 1.0, 70)))
 
 
 if __name__ == "__main__":

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "core/Session.h"
 #include "core/SingltonClass.h"
@@ -35,7 +36,9 @@ class Pilot {
   // On campaign level `level` of the game's own content, or of the content folder `contentDir`.
   // Level 0 loads nothing: the test loads its scenes itself.
   explicit Pilot(int level, std::uint64_t seed = kPilotSeed, const std::string& contentDir = TORVANE_CONTENT_DIR) {
-    dataDir_ = ::testing::TempDir() + "/torvane-walkthrough-" + std::to_string(level) + "-" +
+    // The process id keeps two runs of the suite at once (another checkout, another preset) apart.
+    dataDir_ = ::testing::TempDir() + "/torvane-walkthrough-" + std::to_string(::getpid()) + "-" +
+               std::to_string(level) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::remove_all(dataDir_);
     engine::EngineOptions options;

@@ -1,5 +1,6 @@
 // glTF models: a small skinned fixture built here byte by byte, its joint matrices at a time
 // checked against values worked out by hand, and damaged files refused with a clear error.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -207,7 +208,7 @@ class ModelRendererTest : public ::testing::Test {
   ModelRendererTest() : game(engine::EngineOptions{TORVANE_CONTENT_DIR, dataDir()}) {
     soldier = game.assets().load<engine::Model>("models/characters/soldier.glb");
   }
-  static std::string dataDir() { return ::testing::TempDir() + "/torvane-model-test"; }
+  static std::string dataDir() { return ::testing::TempDir() + "/torvane-model-test-" + std::to_string(::getpid()); }
 
   // Where a node of the posed model is, in the model's space.
   Vec3 nodeAt(engine::ModelRenderer& r, const char* node) {

@@ -35,6 +35,14 @@ class TempContent {
   void templ(const std::string& name, const std::string& objectsJson) const {
     write("templates/" + name + ".json", "{\"objects\": " + objectsJson + "}");
   }
+  // Scenes of the game's own in this folder, on the real templates, styles, sounds, animators,
+  // clips, fonts, models and textures (linked, not copied).
+  void borrowRealContent(const std::string& realContentDir) const {
+    namespace fs = std::filesystem;
+    fs::remove_all(fs::path(dir_) / "templates");
+    for (const char* shared : {"templates", "styles", "audio", "animators", "animations", "fonts", "models", "textures"})
+      fs::create_directory_symlink(fs::path(realContentDir) / shared, fs::path(dir_) / shared);
+  }
   std::unique_ptr<engine::Engine> engine(std::uint64_t seed = 1) const {
     engine::EngineOptions o;
     o.contentDir = dir_;
@@ -46,5 +54,13 @@ class TempContent {
  private:
   std::string dir_;
 };
+
+// The error lines of an engine's log, one a line.
+inline std::string errorsOf(engine::Engine& engine) {
+  std::string out;
+  for (const auto& line : engine.log().lines())
+    if (line.level == engine::LogLevel::Error) out += line.text + "\n";
+  return out;
+}
 
 }  // namespace enginetest

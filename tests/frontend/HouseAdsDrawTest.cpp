@@ -1,6 +1,7 @@
 // The house ads drawn over a scene the way the game draws them: the full-screen ads cover the
 // game with their backdrop and draw their card and every text; the banner draws in its corner.
 // Skips where no display can be had. With TORVANE_AD_SHOTS=DIR the pictures are written there.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -48,7 +49,7 @@ class HouseAdsDrawn : public ::testing::Test {
     view = std::make_unique<frontendtest::OffscreenView>(kWidth, kHeight);
     engine::EngineOptions eo;
     eo.contentDir = TORVANE_CONTENT_DIR;
-    eo.dataDir = testing::TempDir() + "/torvane-house-ads";
+    eo.dataDir = testing::TempDir() + "/torvane-house-ads-" + std::to_string(::getpid());
     e = std::make_unique<engine::Engine>(eo);
     ASSERT_TRUE(e->loadSceneNow("Lineup"));
     ads = e->instantiate(*e->findTemplate("ads/AdController"))->getComponent<torvane::GoogleAdMobController>();

@@ -1,5 +1,6 @@
 // Every scene under content/ drawn offscreen: the picture is not blank and each text is drawn where
 // its element is. Skips where no display can be had.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -49,7 +50,7 @@ TEST(SceneSmoke, EverySceneDrawsAPictureWithItsTexts) {
 
   engine::EngineOptions eo;
   eo.contentDir = TORVANE_CONTENT_DIR;
-  eo.dataDir = testing::TempDir() + "/torvane-smoke";
+  eo.dataDir = testing::TempDir() + "/torvane-smoke-" + std::to_string(::getpid());
   engine::Engine engine(eo);
   const auto scenes = engine.sceneNames();
   ASSERT_FALSE(scenes.empty());

@@ -42,7 +42,7 @@ Json level(const Json& objectives, int number = 1, bool start = true) {
 
 class MissionChecks : public ::testing::Test {
  protected:
-  MissionChecks() { missiontest::borrowRealContent(content); }
+  MissionChecks() { content.borrowRealContent(TORVANE_CONTENT_DIR); }
   std::vector<std::string> checkLevel(const Json& file) {
     return engine::checkContentFile(*engine, file.dump(), "levels/Probe.json", false);
   }

@@ -140,7 +140,7 @@ TEST(CampaignLevelList, ARefusedSceneListsNoLevelsAndSaysWhy) {
 TEST(ShippedLevels, TheCampaignListsItsLevelsInOrderFromOneWithTheirTitles) {
   engine::EngineOptions options;
   options.contentDir = TORVANE_CONTENT_DIR;
-  options.dataDir = ::testing::TempDir() + "/torvane-shipped-levels";
+  options.dataDir = ::testing::TempDir() + "/torvane-shipped-levels-" + std::to_string(::getpid());
   engine::Engine engine(options);
   const auto levels = torvane::campaignLevels(engine);
   ASSERT_GE(levels.size(), 3u);

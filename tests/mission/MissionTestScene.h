@@ -55,20 +55,10 @@ inline Json menuStartedScene() {
   return scene;
 }
 
-// A throw-away content folder that borrows the real templates, styles, sounds, animators, clips,
-// models and textures; its scenes and level files are the test's own.
-inline void borrowRealContent(const enginetest::TempContent& content) {
-  const fs::path real = TORVANE_CONTENT_DIR;
-  const fs::path mine = content.dir();
-  fs::remove_all(mine / "templates");
-  for (const char* shared : {"templates", "styles", "audio", "animators", "animations", "fonts", "models", "textures"})
-    fs::create_directory_symlink(real / shared, mine / shared);
-}
-
 class MissionScene {
  public:
   explicit MissionScene(const Json& scene = fixtureScene(), std::uint64_t seed = 1) {
-    borrowRealContent(content_);
+    content_.borrowRealContent(TORVANE_CONTENT_DIR);
     content_.write("scenes/GameplayScene.json", scene.dump());
     content_.scene("GameOver", "[{\"id\": \"result\", \"name\": \"Result\"}]");
     content_.scene("MainMenu", "[{\"id\": \"menu\", \"name\": \"Menu\"}]");
@@ -123,12 +113,7 @@ class MissionScene {
   bool logged(const std::string& line, engine::LogLevel level = engine::LogLevel::Info) {
     return engine_->log().contains(line, level);
   }
-  std::string errors() const {
-    std::string out;
-    for (const auto& line : engine_->log().lines())
-      if (line.level == engine::LogLevel::Error) out += line.text + "\n";
-    return out;
-  }
+  std::string errors() const { return enginetest::errorsOf(*engine_); }
 
  private:
   enginetest::TempContent content_;

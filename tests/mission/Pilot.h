@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 #include "core/Session.h"
 #include "core/SingltonClass.h"
@@ -37,7 +38,9 @@ class Pilot {
   // On campaign level `level` of the game's own content, or of the content folder `contentDir`.
   // Level 0 loads nothing: the test loads its scenes itself.
   explicit Pilot(int level, std::uint64_t seed = kPilotSeed, const std::string& contentDir = TORVANE_CONTENT_DIR) {
-    dataDir_ = ::testing::TempDir() + "/torvane-walkthrough-" + std::to_string(level) + "-" +
+    // The process id keeps two runs of the suite at once (another checkout, another preset) apart.
+    dataDir_ = ::testing::TempDir() + "/torvane-walkthrough-" + std::to_string(::getpid()) + "-" +
+               std::to_string(level) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::remove_all(dataDir_);
     engine::EngineOptions options;

@@ -2,9 +2,13 @@
 // driver (Pilot.h). Each level is won once and lost every way it can be lost; every run is the same
 // for the same seed.
 #include "Pilot.h"
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/ui/Text.h"
 #include "mission/TimerScript.h"
+#include "props/WeaponPickup.h"
+#include "shooter/PlayerWeapons.h"
+#include "shooter/WeaponBehaviour.h"
 
 using missiontest::Pilot;
 using missiontest::kChest;
@@ -352,4 +356,85 @@ TEST(Walkthroughs, TheSameSeedPlaysTheSameRun) {
     return engine::hashSceneState(p.engine());
   };
   EXPECT_EQ(play(), play());
+}
+
+// ---- level 11: a scavenger's knife and pistol, then what lies about and what the fallen drop ------
+
+namespace {
+
+constexpr const char* kWeapons = "Player/CameraRig/Main Camera/Weapons";
+
+shooter::PlayerWeapons& weaponsOf(Pilot& p) { return *p.object(kWeapons).getComponent<shooter::PlayerWeapons>(); }
+
+// The weapon of that number lying in the level, if one does.
+torvane::WeaponPickup* lyingWeapon(Pilot& p, int weaponNumber) {
+  for (auto* pickup : p.engine().findObjectsOfType<torvane::WeaponPickup>())
+    if (pickup->weaponNumber == weaponNumber && !pickup->gameObject().isDestroyPending()) return pickup;
+  return nullptr;
+}
+
+// Walks up to a weapon lying in the level, looks down at it and uses it.
+void takeWeapon(Pilot& p, int weaponNumber) {
+  torvane::WeaponPickup* pickup = lyingWeapon(p, weaponNumber);
+  ASSERT_NE(pickup, nullptr) << "no weapon " << weaponNumber << " lies in the level";
+  const engine::Vec3 at = pickup->transform().position();
+  p.walkTo(at, false, 1.2f);
+  p.aimAt(at + engine::Vec3(0, 0.04f, 0));
+  p.frames(2);
+  p.key("E");
+  p.seconds(0.6);  // the weapon in hand goes down and the new one comes up
+}
+
+}  // namespace
+
+TEST(Level11Walkthrough, ArmingUpFromWhatLiesAboutClearsTheOutpost) {
+  Pilot p(11);
+  p.startMission();
+  shooter::PlayerWeapons& weapons = weaponsOf(p);
+  EXPECT_EQ(weapons.carriedSlots(), (std::vector<int>{1, 2}));  // the knife and the pistol
+  EXPECT_EQ(p.object("HUD/Counter/CounterText").getComponent<engine::Text>()->text, "36 / 36");
+
+  p.follow("Level11/Routes/ToSentry");
+  p.key("LeftAlt");
+  p.shootDown("Level11/Sentry");
+  p.key("LeftAlt");
+  ASSERT_TRUE(p.get("Level11/Sentry", "NPCDamage", "dead").get<bool>());
+  p.seconds(1);  // the rifle falls where the sentry fell
+  takeWeapon(p, 3);  // the rifle the sentry dropped
+  EXPECT_TRUE(weapons.weaponAt(3)->haveWeapon);
+  EXPECT_EQ(weapons.currentWeapon, 3);
+
+  p.follow("Level11/Routes/ToCache");
+  const int pistolReserve = weapons.weaponAt(2)->ammo;
+  takeWeapon(p, 2);  // the pistol on the crate: a clip for the one carried
+  EXPECT_EQ(weapons.weaponAt(2)->ammo, pistolReserve + weapons.weaponAt(2)->bulletsPerClip);
+  takeWeapon(p, 4);  // the shotgun beside it
+  EXPECT_EQ(weapons.currentWeapon, 4);
+  p.key("Alpha3");  // back to the rifle
+  p.seconds(0.6);
+
+  p.follow("Level11/Routes/ToGate");
+  p.seconds(2.5);  // the gate rolls open as the player comes up
+  EXPECT_TRUE(p.object("Level11/Gate/Leaf").getComponent<engine::Animator>()->currentState().isName("Open"));
+  p.walkTo(p.spot("Level11/Routes/InTheGate"));
+  p.key("LeftAlt");
+  for (const char* guard : {"Level11/Guard1", "Level11/Guard2", "Level11/Marksman"}) {
+    SCOPED_TRACE(guard);
+    p.shootDown(guard, 30);
+  }
+  ASSERT_FALSE(p.dead());
+  EXPECT_EQ(objectives(p, 11), (std::vector<std::string>{"Done", "Done", "Done", "Done"}));
+  EXPECT_TRUE(p.mission().leveldone);
+  p.seconds(7.5);
+  p.click("Overlay/EndLevelPanel/Continue");
+  EXPECT_TRUE(p.untilResult(1).won);
+}
+
+TEST(Level11Walkthrough, WalkingIntoTheOutpostWithThePistolLoses) {
+  Pilot p(11);
+  p.startMission();
+  p.follow("Level11/Routes/IntoTheOutpost");
+  for (int i = 0; i < 80 && !p.dead(); ++i) p.seconds(0.5);
+  ASSERT_TRUE(p.dead());
+  EXPECT_TRUE(p.untilResult(4.5).failed);
 }

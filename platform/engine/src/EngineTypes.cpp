@@ -4,6 +4,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/scene/AutoRotate.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Decal.h"
 #include "engine/scene/Light.h"
@@ -39,6 +40,7 @@ void registerEngineTypes(TypeRegistry& r) {
   r.add<Animator>();
   r.add<AudioListener>();
   r.add<AudioSource>();
+  r.add<AutoRotate>();
   r.add<Camera>();
   r.add<Decal>();
   r.add<Light>();
