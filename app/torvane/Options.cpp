@@ -23,12 +23,22 @@ bool parseNumber(std::string_view text, T& out) {
     return ec == std::errc() && end == text.data() + text.size();
   }
 }
+
+// "800x600": two whole numbers of pixels, each at least the smallest window the game lays out.
+bool parseWindowSize(std::string_view text, int& width, int& height) {
+  constexpr int kSmallest = 320;
+  const auto cross = text.find('x');
+  if (cross == std::string_view::npos) return false;
+  return parseNumber(text.substr(0, cross), width) && parseNumber(text.substr(cross + 1), height) &&
+         width >= kSmallest && height >= kSmallest && width <= 16384 && height <= 16384;
+}
 }  // namespace
 
 const char* usageText() {
   return "usage: torvane [--headless] [--scene NAME] [--level N] [--dev] [--seed N] [--frames N | --seconds S]\n"
          "               [--data-dir DIR] [--content-dir DIR] [--screenshot FILE] [--drive] [--check-content]\n"
-         "               [--format-content] [--offline] [--ad-network fill|nofill|flaky|offline]\n";
+         "               [--format-content] [--offline] [--ad-network fill|nofill|flaky|offline]\n"
+         "               [--window WIDTHxHEIGHT] [--fullscreen]\n";
 }
 
 std::optional<std::string> parseOptions(int argc, char** argv, Options& out) {
@@ -45,6 +55,14 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& out) {
     else if (arg == "--format-content") out.formatContent = true;
     else if (arg == "--help" || arg == "-h") out.help = true;
     else if (arg == "--offline") out.offline = true;
+    else if (arg == "--fullscreen") out.fullscreen = true;
+    else if (arg == "--window") {
+      auto v = value();
+      int width = 0, height = 0;
+      if (!v || !parseWindowSize(*v, width, height)) return "--window needs a size in pixels such as 1280x720 (320 to 16384 each)";
+      out.windowWidth = width;
+      out.windowHeight = height;
+    }
     else if (arg == "--ad-network") {
       auto v = value();
       if (!v || !adsdk::networkModeFromName(*v)) return std::string("--ad-network needs one of ") + adsdk::kNetworkModeNames;

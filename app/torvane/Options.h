@@ -23,6 +23,10 @@ struct Options {
   std::optional<double> seconds;
   std::optional<std::string> screenshot;
   std::optional<int> level;
+  // The window's size in pixels (--window WIDTHxHEIGHT); without it the window opens at 1280 x 720,
+  // or smaller where the desktop is smaller.
+  std::optional<int> windowWidth, windowHeight;
+  bool fullscreen = false;  // borderless at the desktop's resolution (F11 or Alt+Return switch)
 };
 
 // Parses argv; on a bad option returns the message to print.

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "DeviceInput.h"
+#include "FrameTimeCorner.h"
 #include "Inspector.h"
 #include "MixerBackend.h"
 #include "QualityControl.h"
@@ -71,6 +72,13 @@ int runWindowed(engine::Engine& engine, const Options& options) {
   render::WindowSettings ws;
   ws.hidden = capture;
   ws.vsync = !capture;
+  ws.fullscreen = options.fullscreen && !capture;
+  if (options.windowWidth) {
+    ws.width = *options.windowWidth;
+    ws.height = *options.windowHeight;
+  } else {
+    ws.fitToDisplay = true;
+  }
   std::unique_ptr<render::Window> window;
   try {
     window = std::make_unique<render::Window>(ws);
@@ -118,7 +126,7 @@ int runWindowed(engine::Engine& engine, const Options& options) {
 
     const auto size = window->drawableSize();
     drawer.fill(engine, list, size.x, size.y);
-    if (toggles.frameTimes) render::appendFrameTimeOverlay(list, frameTimes);
+    if (toggles.frameTimes) appendFrameTimeCorner(list, frameTimes, size.x, size.y);
     quality.apply(renderer.settings());
     renderer.render(list, size.x, size.y);
     if (toggles.screenshot) {

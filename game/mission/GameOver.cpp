@@ -26,6 +26,7 @@ constexpr float kFailedMusicVolume = 0.8f;
 }  // namespace
 
 void GameOver::start() {
+  const bool outcome = leveldone() || levelfail();
   if (leveldone()) {
     LevelComplete();
     leveldone() = false;
@@ -34,6 +35,7 @@ void GameOver::start() {
     LevelFailed();
     levelfail() = false;
   }
+  if (!outcome) showWithoutOutcome();
   const LevelSelection::CrossScene& level = LevelSelection::instance();
   if (level.CurrentLevel >= level.totalLevels) nextbutton->setActive(false);  // the last level has no next
   GoogleAdMobController::instance()->RefreshInternet();
@@ -78,6 +80,18 @@ void GameOver::LevelFailed() {
     SoundManager::Instance->PlayLevelFailedAudio();
     SoundManager::Instance->SetVolume(kFailedMusicVolume);
   }
+}
+
+// Reached with no outcome (the scene opened on its own, or a mission ended by Success or EndLevel):
+// the complete dialog with the progress as it stands and its buttons on, so that the screen is not
+// an empty field; nothing is paid, unlocked or saved.
+void GameOver::showWithoutOutcome() {
+  const GameData& data = progress();
+  LevelcompleteDialouge->setActive(true);
+  TotalscoreText->setText(std::to_string(data.balance));
+  TotalBalance->setText(std::to_string(data.balance));
+  LevelRewardText->setText("0");
+  LevelscoreText->setText(std::to_string(Levelscore()));
 }
 
 void GameOver::leaveFor(std::string_view scene) {

@@ -52,6 +52,7 @@ class GameOver : public engine::Behaviour {
 
  private:
   void leaveFor(std::string_view scene);
+  void showWithoutOutcome();
 };
 
 }  // namespace torvane

@@ -354,7 +354,11 @@ void GamePlay::update() {
   // Held, the back button pauses again on every frame.
   if (input.getKey(engine::Key::Escape)) PauseButtonClick();
   engine().application().cursorLocked = wantsCapturedMouse();
+  // A free pointer is for clicking the dialogs: its buttons do not shoot.
+  engine().input().mouseButtonsForUi = !engine().application().cursorLocked;
 }
+
+void GamePlay::onDisable() { engine().input().mouseButtonsForUi = false; }
 
 // On a desktop the captured mouse stands in for the touch controls: it is free whenever they are
 // away, the game stands still or the briefing waits to be closed, so that dialogs can be clicked.

@@ -215,6 +215,7 @@ class GamePlay : public engine::Behaviour {
   void onEnable() override;
   void start() override;
   void update() override;
+  void onDisable() override;
   static void reflect(engine::TypeBuilder<GamePlay>& t);
 
  private:

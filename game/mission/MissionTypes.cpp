@@ -8,6 +8,7 @@
 #include "mission/CameraShake.h"
 #include "mission/CombatFeedback.h"
 #include "mission/DialogKeys.h"
+#include "mission/ResultPlacement.h"
 #include "mission/ExtractionPoint.h"
 #include "mission/ItemUnlockNotification.h"
 #include "mission/LeaderBoard.h"
@@ -32,6 +33,7 @@ void registerMissionTypes(engine::TypeRegistry& r) {
   r.add<CameraShake>();
   r.add<CombatFeedback>();
   r.add<DialogKeys>();
+  r.add<ResultPlacement>();
   r.add<ExtractionPoint>();
   r.add<ItemUnlockNotification>();
   r.add<LeaderBoard>();

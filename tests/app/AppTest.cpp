@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/RunCommand.h"
 #include "engine/TempContent.h"
+#include "render/VirtualDisplay.h"
 
 namespace {
 
@@ -24,6 +26,15 @@ std::vector<nlohmann::json> answers(const std::string& out) {
   for (std::string line; std::getline(lines, line);)
     if (!line.empty() && line[0] == '{') list.push_back(nlohmann::json::parse(line));
   return list;
+}
+
+// Width and height from a PNG file's header; zeros when it is not one.
+std::pair<int, int> pngSize(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char header[24] = {};
+  if (!in.read(reinterpret_cast<char*>(header), sizeof header) || header[1] != 'P') return {0, 0};
+  auto word = [&](int at) { return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3]; };
+  return {word(16), word(20)};
 }
 
 }  // namespace
@@ -61,6 +72,26 @@ TEST(App, HeadlessRunsStopAfterTheirFramesAndBadOptionsAreRefused) {
   EXPECT_EQ(run("--headless --frames 30 --data-dir '" + data.dir() + "'").status, 0);
   EXPECT_NE(run("--frames many").status, 0);
   EXPECT_NE(run("--headless --scene NoSuchScene --frames 1 --data-dir '" + data.dir() + "'").status, 0);
+  for (const char* size : {"800", "800x", "x600", "800x600x2", "100x100", "-800x600", "big"}) {
+    const Result r = run(std::string("--headless --frames 1 --window ") + size);
+    EXPECT_NE(r.status, 0) << size;
+    EXPECT_NE(r.out.find("--window needs a size"), std::string::npos) << size << ": " << r.out;
+  }
+}
+
+// The window opens at the size the player asks for; a screenshot run draws at that size.
+TEST(App, TheWindowTakesTheSizeAskedFor) {
+  const auto display = render::ensureDisplay();
+  if (!display.available) GTEST_SKIP() << "no display for a window: " << display.message;
+  enginetest::TempContent data;
+  for (auto [width, height] : {std::pair{800, 600}, std::pair{1920, 1080}}) {
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    const std::string shot = data.dir() + "/" + size + ".png";
+    const Result r = run("--scene Sandbox --frames 2 --window " + size + " --screenshot '" + shot + "' --data-dir '" +
+                         data.dir() + "'");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(pngSize(shot), std::pair(width, height)) << size;
+  }
 }
 
 TEST(App, TheSandboxPlaysThroughTheDriver) {

@@ -68,6 +68,43 @@ TEST(Input, AnOverlayHoldsTheGamesInputUntilItLetsGo) {
   EXPECT_TRUE(in.getKeyDown(Key::Escape));
 }
 
+// With the mouse buttons the UI's, a click is for the UI only, down to its release; keys still
+// reach the game.
+TEST(Input, MouseButtonsPressedForTheUiStayTheUisUntilReleased) {
+  engine::Input in;
+  in.mouseButtonsForUi = true;
+  in.queueKey(Key::Mouse0, true);
+  in.queueKey(Key::LeftControl, true);
+  in.sample();
+  EXPECT_FALSE(in.getKeyDown(Key::Mouse0));
+  EXPECT_FALSE(in.getKey(Key::Mouse0));
+  EXPECT_TRUE(in.deviceKeyDown(Key::Mouse0)) << "the UI sees the press";
+  EXPECT_TRUE(in.getButtonDown("Fire1")) << "through the key";
+  in.queueKey(Key::LeftControl, false);
+  in.mouseButtonsForUi = false;  // the pointer captured while the button is still down
+  in.sample();
+  EXPECT_FALSE(in.getButton("Fire1")) << "the click that captured it is no shot";
+  in.queueKey(Key::Mouse0, false);
+  in.sample();
+  EXPECT_FALSE(in.getKeyUp(Key::Mouse0));
+  in.queueKey(Key::Mouse0, true);
+  in.sample();
+  EXPECT_TRUE(in.getButtonDown("Fire1"));
+  EXPECT_TRUE(in.getButton("Fire1"));
+  in.queueKey(Key::Mouse0, false);
+  in.sample();
+
+  // A click whose press and release come in the same frame, as a quick click on a slow frame does.
+  in.mouseButtonsForUi = true;
+  in.queueKey(Key::Mouse0, true);
+  in.queueKey(Key::Mouse0, false);
+  in.sample();
+  EXPECT_FALSE(in.getButtonDown("Fire1"));
+  EXPECT_FALSE(in.getKeyUp(Key::Mouse0));
+  EXPECT_TRUE(in.deviceKeyDown(Key::Mouse0));
+  EXPECT_TRUE(in.deviceKeyUp(Key::Mouse0));
+}
+
 TEST(Preferences, SurviveARestartAndADamagedFileIsSetAside) {
   enginetest::TempContent content;
   {

@@ -147,6 +147,10 @@ TEST(CanvasScale, BlendsTheWidthAndHeightRatiosLogarithmically) {
     const Vec2 size = c->sizeFor(width, height);
     EXPECT_TRUE(size.x >= 800 - 1e-3f && size.y >= 600 - 1e-3f) << width << "x" << height;
   }
+  for (const auto& [width, height, scale] : {std::tuple{1600, 1200, 2.0f}, {400, 600, 0.5f}})
+    EXPECT_NEAR(c->scaleFor(width, height), scale, 1e-5f) << width << "x" << height;
+  EXPECT_EQ(c->sizeFor(1600, 600), Vec2(1600, 600));
+  c->screenMatchMode = CanvasScreenMatch::MatchWidthOrHeight;
   c->scaleMode = CanvasScaleMode::ConstantPixelSize;
   c->scaleFactor = 1.5f;
   EXPECT_EQ(c->scaleFor(1600, 600), 1.5f);

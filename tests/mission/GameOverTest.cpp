@@ -104,7 +104,7 @@ TEST_F(ResultScene, ALossStopsTheClockAndShowsTheTotalScoreAndTheMoney) {
   EXPECT_FALSE(GameOver::levelfail());
 }
 
-TEST_F(ResultScene, BothFlagsShowTheWinThenTheLossAndNoFlagShowsNoDialog) {
+TEST_F(ResultScene, BothFlagsShowTheWinThenTheLossAndNoFlagShowsTheProgressWithoutPaying) {
   open({.level = 2, .levelsUnlocked = 2, .balance = 500, .won = true, .lost = true});
   EXPECT_TRUE(shown(kComplete));
   EXPECT_TRUE(shown(kFailed));
@@ -113,13 +113,20 @@ TEST_F(ResultScene, BothFlagsShowTheWinThenTheLossAndNoFlagShowsNoDialog) {
   EXPECT_EQ(record().levelsUnlocked, 3);
   EXPECT_EQ(textOf(kBalanceValue), "$600");  // the failed dialog wrote last
 
-  // The flags were used up: a second visit without a new mission shows neither dialog.
+  // The flags were used up: a second visit without a new mission shows the complete dialog with
+  // the progress as it stands, and pays, unlocks and saves nothing.
   e->setTimeScale(1);
   ASSERT_TRUE(e->loadSceneNow("GameOver"));
   e->runFrames(1);
-  EXPECT_FALSE(shown(kComplete));
+  EXPECT_TRUE(shown(kComplete));
   EXPECT_FALSE(shown(kFailed));
+  EXPECT_EQ(textOf(kBalanceValue), "600");
+  EXPECT_EQ(textOf(kRewardValue), "0");
   EXPECT_EQ(record().balance, 600);
+  EXPECT_EQ(record().levelsUnlocked, 3);
+  EXPECT_EQ(savedRecord()->balance, 600);
+  EXPECT_EQ(e->timeScale(), 1);
+  EXPECT_TRUE(shown(kComplete + "/MainMenuButton"));
 }
 
 TEST_F(ResultScene, ButtonsSetTheClockGoingShowLoadingAndAskForTheirScene) {

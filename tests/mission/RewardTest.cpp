@@ -1,6 +1,7 @@
 // The reward presentation on the result screen: which wins show the box and when, the box's
 // opening on the game clock, the model's rise and growth, and the new-weapon check.
 #include "ResultSceneFixture.h"
+#include "engine/ui/RectTransform.h"
 
 #include "engine/TempContent.h"
 #include "menus/MainMenuu.h"
@@ -18,18 +19,22 @@ bool near(engine::Quat a, engine::Quat b) { return std::abs(glm::dot(a, b)) > 1 
 
 }  // namespace
 
+// The result dialog stands centred, and to the left while the box is shown on the right.
 TEST_F(ResultScene, TheBoxComesTwoSecondsAfterWinningLevelOneOrAMultipleOfThree) {
+  auto dialogX = [&] { return at(kComplete).getComponent<engine::RectTransform>()->anchorMin.x; };
   for (int level : {1, 2, 3, 4, 5, 6, 7, 9}) {
     SCOPED_TRACE(level);
     open({.level = level, .levelsUnlocked = level, .won = true});
     e->runFrames(119);
     EXPECT_FALSE(shown(kBox));
     EXPECT_FALSE(shown(kRewardCanvas));
+    EXPECT_FLOAT_EQ(dialogX(), 0.5f);
     e->runFrames(1);
     const bool qualifies = level == 1 || level % 3 == 0;
     EXPECT_EQ(shown(kBox), qualifies);
     EXPECT_EQ(shown(kRewardCanvas), qualifies);
     EXPECT_EQ(shown(kRewardCanvas + "/OpenButton"), qualifies);
+    EXPECT_FLOAT_EQ(dialogX(), qualifies ? 0.34f : 0.5f);
   }
 }
 

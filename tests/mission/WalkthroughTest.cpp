@@ -4,6 +4,7 @@
 #include "Pilot.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "mission/TimerScript.h"
 #include "props/WeaponPickup.h"
@@ -66,14 +67,13 @@ TEST(Level1Walkthrough, TheDialogsTakeTheKeyboard) {
   Pilot p(1);
   skipLevel1Opening(p);
   p.seconds(3.2);
-  auto shown = [&](const std::string& path) {
-    const engine::GameObject* o = p.engine().findByPath(path);
-    return o && o->activeInHierarchy();
-  };
+  auto shown = [&](const std::string& path) { return p.object(path).activeInHierarchy(); };
   ASSERT_TRUE(shown("Overlay/StartPanel"));
   p.key("Return");
   p.frames(1);
-  EXPECT_FALSE(shown("Overlay/StartPanel"));
+  // START closes the briefing for good: the panel destroys its own object.
+  EXPECT_EQ(p.engine().findByPath("Overlay/StartPanel"), nullptr);
+  EXPECT_TRUE(p.engine().application().cursorLocked);  // the mission runs
   p.key("Escape");
   p.frames(1);
   EXPECT_TRUE(shown("Overlay/PauseDialog"));
@@ -136,6 +136,36 @@ TEST(Level1Walkthrough, RunningOutOfAmmunitionLoses) {
   EXPECT_TRUE(result.failed);
   EXPECT_FALSE(result.won);
   EXPECT_NEAR(result.after, 8 - 14.0 / 60, 0.05);
+}
+
+// A click of the mouse on the cutscene's SKIP and the briefing's START presses those buttons and
+// fires no shot; once the pointer is captured the mouse shoots.
+TEST(Level1Walkthrough, ClickingTheDialogsWithTheMouseFiresNoShot) {
+  Pilot p(1);
+  const std::string pistol = "Player/CameraRig/Main Camera/Weapons/Pistol";
+  auto mouseClick = [&](const std::string& path) {
+    const auto rect = engine::RectTransform::screenRectOf(p.object(path));
+    ASSERT_TRUE(rect) << path;
+    p.send({{"cmd", "mouse"}, {"x", rect->center().x}, {"y", rect->center().y}});
+    p.frames(1);
+    p.key("Mouse0", "down");
+    p.frames(3);
+    p.key("Mouse0", "up");
+    p.frames(2);
+  };
+  p.frames(1);
+  p.click("Level1/StoryPanel/Page1/SkipButton");
+  p.frames(1);
+  mouseClick("Overlay/SkipCutsceneButton");
+  EXPECT_FALSE(p.object("Overlay/SkipCutsceneButton").activeInHierarchy());
+  p.seconds(3.2);
+  mouseClick("Overlay/StartPanel/StartButton");
+  EXPECT_EQ(p.engine().findByPath("Overlay/StartPanel"), nullptr) << "START was pressed";
+  EXPECT_TRUE(p.engine().application().cursorLocked);
+  EXPECT_EQ(p.get(pistol, "WeaponBehaviour", "shotsFired").get<int>(), 0);
+  p.key("Mouse0");
+  p.frames(2);
+  EXPECT_EQ(p.get(pistol, "WeaponBehaviour", "shotsFired").get<int>(), 1);
 }
 
 TEST(Level1Walkthrough, WalkingIntoTheirFireLoses) {

@@ -91,10 +91,15 @@ void Input::releaseAll() {
   analog_.clear();
 }
 
+namespace {
+bool isMouseButton(Key k) { return k == Key::Mouse0 || k == Key::Mouse1 || k == Key::Mouse2; }
+}  // namespace
+
 void Input::sample() {
   down_.fill(false);
   up_.fill(false);
   upUnseen_.fill(false);
+  downUnseen_.fill(false);
   mouseDelta_ = {0, 0};
   scrollDelta_ = {0, 0};
   std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
@@ -105,7 +110,8 @@ void Input::sample() {
         const std::size_t i = idx(e.key);
         if (e.pressed && !held_[i]) {
           down_[i] = true;
-          overlayPressed_[i] = heldByOverlay();
+          overlayPressed_[i] = heldByOverlay() || (mouseButtonsForUi && isMouseButton(e.key));
+          downUnseen_[i] = overlayPressed_[i];
         }
         if (!e.pressed && held_[i]) {
           up_[i] = true;

@@ -9,6 +9,7 @@
 #include <link.h>
 #include <sched.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -55,6 +56,17 @@ void requestCoreContext() {
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
 }
 
+// The size to open at: as asked, or within the first display's usable area when it must fit.
+glm::ivec2 openingSize(const WindowSettings& settings) {
+  glm::ivec2 size{settings.width, settings.height};
+  SDL_Rect usable;
+  if (settings.fitToDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    size.x = std::min(size.x, usable.w);
+    size.y = std::min(size.y, usable.h);
+  }
+  return size;
+}
+
 }  // namespace
 
 Window::Window(const WindowSettings& settings) : gamepadsEnabled_(settings.gamepads) {
@@ -65,8 +77,8 @@ Window::Window(const WindowSettings& settings) : gamepadsEnabled_(settings.gamep
   if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (settings.hidden) flags |= SDL_WINDOW_HIDDEN;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
-                             settings.height, flags);
+  const glm::ivec2 size = openingSize(settings);
+  window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
   if (!window_) {
     const auto error = sdlError("cannot open a window with OpenGL");
     SDL_QuitSubSystem(subsystems(gamepadsEnabled_));

@@ -38,7 +38,7 @@ class Input {
   // While an overlay holds the input (below) these read as nothing pressed, and a key pressed
   // while it held them stays its own until released.
   bool getKey(Key k) const { return !heldByOverlay() && held_[idx(k)] && !overlayPressed_[idx(k)]; }
-  bool getKeyDown(Key k) const { return !heldByOverlay() && down_[idx(k)]; }
+  bool getKeyDown(Key k) const { return !heldByOverlay() && down_[idx(k)] && !downUnseen_[idx(k)]; }
   bool getKeyUp(Key k) const { return !heldByOverlay() && up_[idx(k)] && !upUnseen_[idx(k)]; }
   // "Horizontal", "Vertical" (keys and analog sticks), "Mouse X", "Mouse Y" (pointer motion).
   float getAxis(std::string_view axis) const;
@@ -59,6 +59,11 @@ class Input {
   // position and touches still reach the UI, where the overlay covers everything below it; the UI
   // and the overlay read the devices through the device* queries, which no overlay hides.
   void holdForOverlay(const void* overlay);
+  // While set, the mouse buttons are the UI's (a game that captures the pointer for play has it
+  // free: a briefing, a cutscene, a pause waits for a click): for the game a mouse button pressed
+  // meanwhile reads as untouched until it is released, so that a click on a button is not also a
+  // shot. The UI reads the device as it is.
+  bool mouseButtonsForUi = false;
   void releaseOverlay(const void* overlay);
   bool heldByOverlay() const { return !overlays_.empty(); }
   bool deviceKey(Key k) const { return held_[idx(k)]; }
@@ -93,6 +98,7 @@ class Input {
   std::array<bool, kKeys> held_{}, down_{}, up_{};
   std::array<bool, kKeys> overlayPressed_{};  // went down while an overlay held the input
   std::array<bool, kKeys> upUnseen_{};        // this frame's release of such a key
+  std::array<bool, kKeys> downUnseen_{};      // this frame's press of such a key (released or not)
   std::vector<Event> queue_;
   std::map<std::string, float, std::less<>> analog_;
   std::map<std::string, std::vector<Key>, std::less<>> buttons_;

@@ -30,10 +30,12 @@ float Canvas::scaleFor(int screenWidth, int screenHeight) const {
   if (isWorldSpace()) return 1;
   if (scaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenWidth <= 0 || screenHeight <= 0) return 1;
+  const float byWidth = static_cast<float>(screenWidth) / referenceResolution.x;
+  const float byHeight = static_cast<float>(screenHeight) / referenceResolution.y;
+  if (screenMatchMode == CanvasScreenMatch::Expand) return std::min(byWidth, byHeight);
   // Blending in log space keeps a screen twice as wide and half as tall at scale 1 for match 0.5.
-  const float logWidth = std::log2(static_cast<float>(screenWidth) / referenceResolution.x);
-  const float logHeight = std::log2(static_cast<float>(screenHeight) / referenceResolution.y);
-  if (screenMatchMode == CanvasScreenMatch::Expand) return std::exp2(std::min(logWidth, logHeight));
+  const float logWidth = std::log2(byWidth);
+  const float logHeight = std::log2(byHeight);
   const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
   return std::exp2(logWidth + (logHeight - logWidth) * match);
 }

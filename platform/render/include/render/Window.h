@@ -19,6 +19,9 @@ struct WindowSettings {
   std::string title = "Torvane";
   int width = 1280;
   int height = 720;
+  // Shrinks width and height to the display's usable area (a default size on a smaller desktop);
+  // off, the window has the size asked for, larger than the desktop or not.
+  bool fitToDisplay = false;
   bool resizable = true;
   bool fullscreen = false;  // borderless at the desktop's resolution
   bool vsync = true;
