@@ -44,7 +44,7 @@ set(MAY_INCLUDE_platform/touch "platform/engine;platform/physics")
 set(MAY_INCLUDE_platform/tween "platform/engine;platform/physics")
 set(MAY_INCLUDE_platform/adsdk "platform/engine;platform/physics")
 set(MAY_INCLUDE_platform/rating "platform/engine;platform/physics")
-set(MAY_INCLUDE_platform/linktext "platform/engine;platform/physics")
+set(MAY_INCLUDE_platform/linktext "platform/engine;platform/physics;platform/render")
 set(MAY_INCLUDE_platform/demo "platform/engine;platform/physics;platform/shooter;platform/touch;platform/tween")
 set(MAY_INCLUDE_game
     "platform/engine;platform/physics;platform/shooter;platform/touch;platform/tween;platform/nrbf;platform/adsdk;platform/rating;platform/linktext")

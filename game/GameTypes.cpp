@@ -5,6 +5,8 @@
 #include "adsdk/AdSdkTypes.h"
 #include "engine/EngineTypes.h"
 #include "engine/Reflection.h"
+#include "linktext/LinkTextTypes.h"
+#include "rating/RatingTypes.h"
 #include "shooter/ShooterTypes.h"
 #include "touch/TouchTypes.h"
 #include "tween/TweenTypes.h"
@@ -30,6 +32,8 @@ void registerAllTypes() {
     shooter::registerShooterTypes(registry);
     touch::registerTouchTypes(registry);
     tween::registerTweenTypes(registry);
+    rating::registerRatingTypes(registry);
+    linktext::registerLinkTextTypes(registry);
     adsdk::registerAdSdkTypes(registry);
     registerGameTypes(registry);
   });

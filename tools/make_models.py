@@ -384,7 +384,19 @@ def make_goat():
 
 # ---- first-person weapons ----------------------------------------------------------------------
 
-_WITH_HANDS = [True]  # cleared while a weapon is built to lie in the level
+_WITH_HANDS = [True]  # cleared while a weapon is built to be shown on its own
+
+
+def without_hands(make):
+    """The same weapon with no first-person hands holding it: how the shop shows it on its turntable
+    and how a pickup lies in the level."""
+    def build():
+        _WITH_HANDS[0] = False
+        try:
+            return make()
+        finally:
+            _WITH_HANDS[0] = True
+    return build
 
 
 def hands(node, right_grip, left_grip=None, left_turn=0):
@@ -558,17 +570,6 @@ def make_grenade():
     b = Builder(PALETTE)
     b.build(root, clips=[c for c in clips if c.name != "Fire"] + [throw])
     return b
-
-
-def lying(make):
-    """The same weapon without the hands, as a pickup lying in the level shows it."""
-    def build():
-        _WITH_HANDS[0] = False
-        try:
-            return make()
-        finally:
-            _WITH_HANDS[0] = True
-    return build
 
 
 # ---- vehicles ----------------------------------------------------------------------------------
@@ -1122,6 +1123,12 @@ MODELS = {
     "weapons/bow": make_bow,
     "weapons/submachine_gun": make_smg,
     "weapons/grenade": make_grenade,
+    "weapons/shop/pistol": without_hands(make_pistol),
+    "weapons/shop/assault_rifle": without_hands(make_rifle),
+    "weapons/shop/shotgun": without_hands(make_shotgun),
+    "weapons/shop/sniper_rifle": without_hands(make_sniper),
+    "weapons/shop/bow": without_hands(make_bow),
+    "weapons/shop/grenade": without_hands(make_grenade),
     "vehicles/jeep": make_jeep,
     "vehicles/drone": make_drone,
     "vehicles/truck": make_truck,
@@ -1158,12 +1165,12 @@ MODELS = {
     "props/gate": make_gate,
     "props/gate_post": make_gate_post,
     "props/tent": make_tent,
-    "weapons/pickup_pistol": lying(make_pistol),
-    "weapons/pickup_assault_rifle": lying(make_rifle),
-    "weapons/pickup_shotgun": lying(make_shotgun),
-    "weapons/pickup_sniper_rifle": lying(make_sniper),
-    "weapons/pickup_bow": lying(make_bow),
-    "weapons/pickup_submachine_gun": lying(make_smg),
+    "weapons/pickup_pistol": without_hands(make_pistol),
+    "weapons/pickup_assault_rifle": without_hands(make_rifle),
+    "weapons/pickup_shotgun": without_hands(make_shotgun),
+    "weapons/pickup_sniper_rifle": without_hands(make_sniper),
+    "weapons/pickup_bow": without_hands(make_bow),
+    "weapons/pickup_submachine_gun": without_hands(make_smg),
 }
 
 

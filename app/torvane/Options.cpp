@@ -35,7 +35,7 @@ bool parseWindowSize(std::string_view text, int& width, int& height) {
 }  // namespace
 
 const char* usageText() {
-  return "usage: torvane [--headless] [--scene NAME] [--level N] [--seed N] [--frames N | --seconds S]\n"
+  return "usage: torvane [--headless] [--scene NAME] [--level N] [--dev] [--seed N] [--frames N | --seconds S]\n"
          "               [--data-dir DIR] [--content-dir DIR] [--screenshot FILE] [--drive] [--check-content]\n"
          "               [--format-content] [--offline] [--ad-network fill|nofill|flaky|offline]\n"
          "               [--window WIDTHxHEIGHT] [--fullscreen]\n";
@@ -51,6 +51,7 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& out) {
     if (arg == "--headless") out.headless = true;
     else if (arg == "--drive") out.drive = true;
     else if (arg == "--check-content") out.checkContent = true;
+    else if (arg == "--dev") out.dev = true;
     else if (arg == "--format-content") out.formatContent = true;
     else if (arg == "--help" || arg == "-h") out.help = true;
     else if (arg == "--offline") out.offline = true;

@@ -12,6 +12,7 @@ struct Options {
   bool checkContent = false;
   bool formatContent = false;
   bool help = false;
+  bool dev = false;  // the developer's keys work
   bool offline = false;  // the device has no network path
   std::string adNetwork;  // fill, nofill, flaky or offline; empty: the data directory's setting
   std::string scene;  // empty: the start-up scene

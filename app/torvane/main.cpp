@@ -30,9 +30,11 @@ std::string contentDirFrom(const torvane::Options& o) {
   return TORVANE_CONTENT_DIR;
 }
 
-// The first scene: --scene, else the project's start-up scene (content/project.json).
+// The first scene: --scene; the gameplay scene for --level; else the project's start-up scene
+// (content/project.json).
 std::string startupScene(const torvane::Options& o, engine::Engine& engine) {
   if (!o.scene.empty()) return o.scene;
+  if (o.level) return "GameplayScene";
   std::ifstream in(engine.contentDir() + "/project.json");
   if (in) {
     try {
@@ -126,8 +128,9 @@ int main(int argc, char** argv) {
   // On the desktop the ad network answers in real time; a headless run and a screenshot run keep
   // the SDK on the engine's clock, the same for the same seed.
   if (!headless && !options.screenshot) adsdk::AdSdk::of(engine).useRealTime(true);
-  // Until the menus choose levels, --level picks the gameplay scene's test level.
+  // --level N starts the gameplay scene in its test set-up on level N, for development.
   if (options.level) torvane::Session::of(engine).commandLineLevel = *options.level;
+  torvane::Session::of(engine).developer = options.dev;
   if (!engine.loadSceneNow(startupScene(options, engine))) return 1;
   if (options.drive) return runDriver(engine);
   if (headless) return runHeadless(engine, options);

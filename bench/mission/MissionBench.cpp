@@ -2,34 +2,17 @@
 // navigation mesh), and one headless frame of each campaign level in play.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <filesystem>
-#include <vector>
 #include <memory>
 
-#include "GameTypes.h"
+#include "../GameBenchKit.h"
 #include "core/Session.h"
 #include "engine/Engine.h"
 #include "mission/GamePlay.h"
 
 namespace {
 
-struct DataDir {
-  std::string path = [] {
-    char pattern[] = "/tmp/torvane-mission-bench-XXXXXX";
-    return std::string(mkdtemp(pattern));
-  }();
-  ~DataDir() { std::filesystem::remove_all(path); }
-};
-
-std::unique_ptr<engine::Engine> gameEngine(const DataDir& dir) {
-  engine::EngineOptions o;
-  o.contentDir = TORVANE_CONTENT_DIR;
-  o.dataDir = dir.path;
-  torvane::registerAllTypes();
-  return std::make_unique<engine::Engine>(o);
-}
+using benchkit::DataDir;
+using benchkit::gameEngine;
 
 void BM_LoadGameplayScene(benchmark::State& state) {
   DataDir dir;
@@ -55,16 +38,8 @@ void frameInPlay(benchmark::State& state, int level, const char* setOff) {
     if (!object) return state.SkipWithError("nothing to set off");
     object->setActive(true);
   }
-  std::vector<double> frameSeconds;
-  frameSeconds.reserve(static_cast<std::size_t>(state.max_iterations));
-  for (auto _ : state) {
-    const auto from = std::chrono::steady_clock::now();
-    e->tick(1.0 / 60);
-    frameSeconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count());
-  }
+  benchkit::timeFrames(state, *e);
   if (e->activeSceneName() != "GameplayScene") state.SkipWithError("the mission ended during the run");
-  std::nth_element(frameSeconds.begin(), frameSeconds.begin() + frameSeconds.size() / 2, frameSeconds.end());
-  state.counters["median_frame_us"] = frameSeconds[frameSeconds.size() / 2] * 1e6;
 }
 
 void BM_FrameInPlay(benchmark::State& state) { frameInPlay(state, static_cast<int>(state.range(0)), nullptr); }

@@ -162,7 +162,7 @@ void GoogleAdMobController::payReward() {
   // The menu that offered the video has gone (the scene changed while it played): the player is
   // paid all the same, and the money saved at once; there is no balance text to refresh.
   GameData& data = *SingltonClass::Instance()->data;
-  data.balance += kRewardedMoney;
+  data.balance += MainMenuu::kRewardedVideoMoney;
   SaveLoadManager::SaveData(data);
 }
 

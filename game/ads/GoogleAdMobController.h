@@ -84,8 +84,6 @@ class GoogleAdMobController : public engine::Behaviour {
   // Measures reachability the way every scene does on its first frame.
   void RefreshInternet();
 
-  // The reward of one rewarded video, in money.
-  static constexpr int kRewardedMoney = 250;
   static void reflect(engine::TypeBuilder<GoogleAdMobController>& t);
 
  private:

@@ -11,4 +11,8 @@ Session& Session::current() {
   return of(engine::Engine::current());
 }
 
+bool developerKeysOn(engine::Engine& engine) {
+  return Session::of(engine).developer || engine.prefs().getInt("developer", 0) == 1;
+}
+
 }  // namespace torvane

@@ -48,8 +48,15 @@ class Session {
   // The holders that survive scene loads: read as gone until one is created.
   engine::Ref<SingltonClass> progressHolder;
   engine::Ref<GoogleAdMobController> adController;
-  // `torvane --level N`: the level the gameplay scene's test set-up starts (0: its own debuglevel).
+  // `torvane --level N`: the gameplay scene starts in its test set-up on level N; the first menu
+  // screen of the run clears it, so that from then on the menus choose the levels.
   int commandLineLevel = 0;
+  // `torvane --dev`: the developer's keys work.
+  bool developer = false;
 };
+
+// The developer's keys (K wins the mission, K adds money in the shop) work only with `--dev` or
+// the preference "developer" set to 1; on a keyboard they are keys like any other.
+bool developerKeysOn(engine::Engine& engine);
 
 }  // namespace torvane

@@ -1,8 +1,11 @@
 #include "GameTypes.h"
 
 #include "engine/Component.h"
-#include "menus/MainMenuu.h"
+#include "menus/AutoScrolling.h"
+#include "menus/HrefManager.h"
 #include "menus/LevelSelection.h"
+#include "menus/MainMenuu.h"
+#include "menus/StarsPopup.h"
 #include "menus/VehicleSelection.h"
 #include "menus/termandcondition.h"
 
@@ -13,6 +16,9 @@ void registerMenusTypes(engine::TypeRegistry& r) {
   r.add<LevelSelection>();
   r.add<VehicleSelection>();
   r.add<termandcondition>();
+  r.add<HrefManager>();
+  r.add<StarsPopup>();
+  r.add<AutoScrolling>();
 }
 
 }  // namespace torvane

@@ -175,13 +175,23 @@ void GamePlay::hideTouchControls() { view_.set({.touchControls = false}); }
 void GamePlay::awake() {
   instance.reset(this);
   takeLevelFiles();
-  if (const int asked = Session::of(engine()).commandLineLevel; asked > 0) debuglevel = asked;
-  if (testing) setUpTestMode();
+  if (startsInTestMode()) setUpTestMode();
   if (setsUpLevels(engine().application().platform())) setUpLevelOrArena();
   prepareOpening();
   OnDestroyNPCEvent.addListener([] {
     if (instance) instance->OnDestroyTarget();
   });
+}
+
+// `torvane --level N` starts the scene in its test set-up on level N, and so does a start without
+// the menus (no level chosen in this run); otherwise the scene's own flag decides.
+bool GamePlay::startsInTestMode() {
+  if (const int asked = Session::of(engine()).commandLineLevel; asked > 0) {
+    testing = true;
+    debuglevel = asked;
+  }
+  if (!LevelSelection::hasInstance()) testing = true;
+  return testing;
 }
 
 // ---- level files ------------------------------------------------------------------------------
@@ -340,7 +350,7 @@ void GamePlay::update() {
   if (player) updateAutoFire();
   holdInteractWithKey();
   const engine::Input& input = engine().input();
-  if (input.getKeyDown(engine::Key::K)) OnLevelComplete();
+  if (input.getKeyDown(engine::Key::K) && developerKeysOn(engine())) OnLevelComplete();
   // Held, the back button pauses again on every frame.
   if (input.getKey(engine::Key::Escape)) PauseButtonClick();
   engine().application().cursorLocked = wantsCapturedMouse();

@@ -220,6 +220,7 @@ class GamePlay : public engine::Behaviour {
 
  private:
   void takeLevelFiles();
+  bool startsInTestMode();
   void setUpTestMode();
   void setUpLevelOrArena();
   void placePlayerAt(const engine::Transform& point);

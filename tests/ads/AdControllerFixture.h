@@ -1,6 +1,7 @@
 #pragma once
-// The ad controller as a run has it: made from its template (the game's settings), with a progress
-// holder and a main menu whose balance text shows the money, on an ad network of the test's choice.
+// The ad controller as a run has it: the game's main menu scene, with its progress holder, its copy
+// of the controller made from the template (the game's settings) and its balance text showing the
+// money, on an ad network of the test's choice.
 // The six event lists are heard in code; `events` keeps what was raised, in order, with the SDK's
 // count of loads at that moment.
 #include <gtest/gtest.h>
@@ -43,21 +44,15 @@ class AdController : public ::testing::Test {
     e = std::make_unique<engine::Engine>(options);
     if (!reachable) e->application().setInternetReachability(engine::NetworkReachability::NotReachable);
     sdk().setNetwork(network);
-    e->createObject("Progress").addComponent<torvane::SingltonClass>();
     // Not the run's first menu: its own interstitial request 2 s in stays out of the counts.
     torvane::termandcondition::FirstLaunch() = true;
-    engine::GameObject& menuObject = e->createObject("Menu");
-    menu = menuObject.addComponent<torvane::MainMenuu>();
-    balance = e->createObject("Balance", &menuObject.transform()).addComponent<engine::Text>();
-    menu->balance.reset(balance);
-    ads = makeController();
+    ASSERT_TRUE(e->loadSceneNow("Mainmenu"));
+    ads = torvane::GoogleAdMobController::instance().get();
+    menu = torvane::MainMenuu::Instance().controller.get();
+    ASSERT_TRUE(ads && menu);
+    balance = menu->balance.get();
     hear(*ads);
     e->tick(1.0 / 60);
-  }
-
-  torvane::GoogleAdMobController* makeController() {
-    engine::GameObject* copy = e->instantiate(*e->findTemplate("ads/AdController"));
-    return copy->getComponent<torvane::GoogleAdMobController>();
   }
 
   void hear(torvane::GoogleAdMobController& c) {

@@ -5,6 +5,7 @@
 #include "adsdk/InterstitialAd.h"
 #include "adsdk/RewardedAd.h"
 #include "core/Session.h"
+#include "engine/audio/AudioSource.h"
 
 using namespace adstest;
 using adsdk::NetworkMode;
@@ -97,14 +98,18 @@ TEST_F(AdController, AWatchedVideoPaysExactly250OnceSavesAndAsksForOneNewVideo) 
   open(NetworkMode::Fill);
   until([&] { return ads->rewardedAd && ads->rewardedAd->isLoaded(); });
   const int before = loads();
+  engine::AudioSource& music = *at("Music")->getComponent<engine::AudioSource>();
+  ASSERT_TRUE(music.isPlaying());
   ads->ShowRewardedAd();
   seconds(15.2);
+  EXPECT_FALSE(music.isPlaying()) << "the main menu's music waits while the video is open";
   EXPECT_EQ(money(), 350);
   EXPECT_EQ(savedMoney(), 350);
   EXPECT_EQ(balance->text, "350");
   EXPECT_EQ(loads(), before + 1);
   EXPECT_EQ(click("AdSdk/RewardedVideo/Frame/Close"), "");
   seconds(2);
+  EXPECT_TRUE(music.isPlaying());
   EXPECT_EQ(money(), 350);
   EXPECT_EQ(loads(), before + 1) << "the paid video was already replaced";
   EXPECT_EQ(count("reward"), 1);
@@ -168,12 +173,15 @@ TEST_F(AdController, AnInterstitialThatFailsToShowIsLoggedAndReplaced) {
   EXPECT_EQ(count("failed to show"), 0) << "the list is the rewarded video's";
 }
 
+// The main menu binds the failure to its no-video panel.
 TEST_F(AdController, ARewardedVideoThatCannotShowRaisesItsFailureList) {
   open(NetworkMode::Fill);
+  ASSERT_FALSE(at("DialogCanvas/NoVideoPanel")->activeInHierarchy());
   ads->RequestRewarded();
   ads->ShowRewardedAd();  // held, but not loaded yet
   seconds(0.1);
   EXPECT_EQ(count("failed to show"), 1);
+  EXPECT_TRUE(at("DialogCanvas/NoVideoPanel")->activeInHierarchy());
   EXPECT_EQ(money(), 100);
 }
 

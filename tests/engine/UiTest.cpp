@@ -140,12 +140,17 @@ TEST(CanvasScale, BlendsTheWidthAndHeightRatiosLogarithmically) {
     c->matchWidthOrHeight = match;
     EXPECT_NEAR(c->scaleFor(1600, 600), scale, 1e-5f) << match;
   }
-  // Expand fits the whole reference area on the screen, whatever the match.
-  c->screenMatchMode = CanvasScreenMatchMode::Expand;
-  for (const auto& [width, height, scale] : {std::tuple{1600, 600, 1.0f}, {800, 1200, 1.0f}, {1600, 1200, 2.0f}, {400, 600, 0.5f}})
-    EXPECT_EQ(c->scaleFor(width, height), scale) << width << "x" << height;
+  // Expand: the reference resolution fits whole, on a wide screen and on a tall one.
+  c->screenMatchMode = CanvasScreenMatch::Expand;
+  for (const auto& [width, height, scale] : {std::tuple{1600, 600, 1.0f}, {800, 1200, 1.0f}, {1200, 1200, 1.5f}}) {
+    EXPECT_NEAR(c->scaleFor(width, height), scale, 1e-5f) << width << "x" << height;
+    const Vec2 size = c->sizeFor(width, height);
+    EXPECT_TRUE(size.x >= 800 - 1e-3f && size.y >= 600 - 1e-3f) << width << "x" << height;
+  }
+  for (const auto& [width, height, scale] : {std::tuple{1600, 1200, 2.0f}, {400, 600, 0.5f}})
+    EXPECT_NEAR(c->scaleFor(width, height), scale, 1e-5f) << width << "x" << height;
   EXPECT_EQ(c->sizeFor(1600, 600), Vec2(1600, 600));
-  c->screenMatchMode = CanvasScreenMatchMode::MatchWidthOrHeight;
+  c->screenMatchMode = CanvasScreenMatch::MatchWidthOrHeight;
   c->scaleMode = CanvasScaleMode::ConstantPixelSize;
   c->scaleFactor = 1.5f;
   EXPECT_EQ(c->scaleFor(1600, 600), 1.5f);

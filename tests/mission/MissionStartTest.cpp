@@ -293,6 +293,13 @@ TEST(MissionStart, EveryFrameFollowsTheAutoFireSwitchAndTheKeys) {
   s.engine().input().queueKey(engine::Key::Escape, false);
   s.mission().Resume();
 
+  // K wins only for a developer (`--dev`, or the preference): on a keyboard it is a key like any other.
+  s.engine().input().queueKey(engine::Key::K, true);
+  s.frames(1);
+  EXPECT_FALSE(s.mission().leveldone);
+  s.engine().input().queueKey(engine::Key::K, false);
+  s.frames(1);
+  s.engine().prefs().setInt("developer", 1);
   s.engine().input().queueKey(engine::Key::K, true);
   s.frames(1);
   EXPECT_TRUE(s.mission().leveldone);

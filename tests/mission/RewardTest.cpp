@@ -163,8 +163,8 @@ TEST_F(WeaponCheck, BuyingHandsTheOfferedWeaponToTheShopOnceAndNoThanksOnlyClose
   EXPECT_FALSE(shown(panel));
   EXPECT_EQ(MainMenuu::Instance().weaponSelection.unlockWeaponID, 1);
   EXPECT_EQ(notification->pendingUnlockWeaponID(), 0);
-  EXPECT_TRUE(e->log().contains("Scene 'VehicleSelection' couldn't be loaded: there is no scene of that name",
-                                engine::LogLevel::Error));
+  // The shop scene is asked for; it loads at the end of the frame.
+  EXPECT_FALSE(e->log().contains("Scene 'VehicleSelection' couldn't be loaded", engine::LogLevel::Error));
 
   MainMenuu::Instance().weaponSelection.unlockWeaponID = 7;
   notification->OnBuyWeapon();  // without a new check: nothing to hand over

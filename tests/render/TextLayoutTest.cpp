@@ -38,6 +38,32 @@ class TextLayoutTest : public ::testing::Test {
 };
 Font* TextLayoutTest::font = nullptr;
 
+// Each character's box holds the glyph drawn for it, wrapped and aligned as the text is drawn;
+// line breaks and the spaces a line was wrapped at take no place.
+TEST_F(TextLayoutTest, CharacterBoxesHoldTheGlyphsWhereTheyAreDrawn) {
+  UiText t = text("Hello <color=red>world</color> of\nlinks", {50, 40, 80, 300});
+  t.hAlign = HAlign::Center;
+  const std::u32string chars = visibleCharacters(t.text);
+  ASSERT_EQ(chars, U"Hello world of\nlinks");
+  const std::vector<Rect> boxes = characterBoxes(*font, t);
+  ASSERT_EQ(boxes.size(), chars.size());
+  const TextLayout layout = layoutText(*font, t);
+  std::size_t glyph = 0;
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    const Rect& b = boxes[i];
+    if (chars[i] == U' ' || chars[i] == U'\n') continue;
+    ASSERT_LT(glyph, layout.glyphs.size());
+    const Rect& g = layout.glyphs[glyph++].screen;
+    EXPECT_LE(b.y, g.y) << i;
+    EXPECT_GE(b.y + b.height, g.y + g.height) << i;
+    EXPECT_NEAR(b.x + b.width * 0.5f, g.x + g.width * 0.5f, b.width * 0.5f + 1) << i;
+  }
+  EXPECT_EQ(glyph, layout.glyphs.size());
+  EXPECT_EQ(boxes[14].width, 0);  // the line break
+  EXPECT_GT(boxes[6].y, boxes[0].y);  // "world" wrapped onto the second line
+  EXPECT_EQ(boxes[5].width, 0);      // at the space after "Hello"
+}
+
 TEST_F(TextLayoutTest, MissingFontFileGivesNoFont) { EXPECT_EQ(Font::load("/nonexistent/font.ttf"), nullptr); }
 
 TEST_F(TextLayoutTest, MeasureGrowsWithTextAndIgnoresMarkup) {

@@ -98,4 +98,30 @@ TEST_F(Ramp, AMissingHeightMapGivesFlatGroundAndSaysSo) {
   EXPECT_NE(game->log().lines().back().text.find("inside content"), std::string::npos);
 }
 
+// A scene loaded again stands on the ground built the first time, until the height map is
+// written anew: then the new map is read. A ground that could not be read says so every time.
+TEST_F(Ramp, AGroundLoadedAgainIsTheSameUntilItsMapChangesAndAProblemIsToldEachTime) {
+  ASSERT_TRUE(game->loadSceneNow("Ramp"));
+  Terrain* again = object(*game, "Ground").getComponent<Terrain>();
+  EXPECT_NEAR(again->SampleHeight({10, 0, 0}), 4, 0.02f);
+
+  unsigned char pixels[17 * 17 * 3];
+  for (int i = 0; i < 17 * 17; ++i)
+    for (int c = 0; c < 3; ++c) pixels[i * 3 + c] = static_cast<unsigned char>(255 - (i % 17) * 255 / 16);
+  stbi_write_png((content.dir() + "/ramp.png").c_str(), 17, 17, 3, pixels, 17 * 3);
+  ASSERT_TRUE(game->loadSceneNow("Ramp"));
+  again = object(*game, "Ground").getComponent<Terrain>();
+  EXPECT_NEAR(again->SampleHeight({10, 0, 0}), 0, 0.02f) << "the map as it was written last";
+  EXPECT_NEAR(again->SampleHeight({-10, 0, 0}), 4, 0.02f);
+
+  for (int load = 0; load < 2; ++load) {
+    terrain = object(*game, "Ground").getComponent<Terrain>();
+    terrain->heightMap = "nothing-here.png";
+    terrain->SampleHeight({5, 0, 5});
+    EXPECT_NE(game->log().lines().back().text.find("nothing-here.png"), std::string::npos) << "load " << load;
+    game->log().info("-");
+    ASSERT_TRUE(game->loadSceneNow("Ramp"));
+  }
+}
+
 }  // namespace

@@ -62,7 +62,7 @@ engine::GameObject& HouseAdPresenter::root() {
   canvas->sortOrder = kSortOrder;
   canvas->scaleMode = engine::CanvasScaleMode::ScaleWithScreenSize;
   canvas->referenceResolution = {1280, 720};
-  canvas->screenMatchMode = engine::CanvasScreenMatchMode::Expand;  // the whole card on any screen
+  canvas->screenMatchMode = engine::CanvasScreenMatch::Expand;  // the whole card on any screen
   made.dontDestroyOnLoad();
   root_.reset(&made);
   return made;

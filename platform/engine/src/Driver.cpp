@@ -109,6 +109,7 @@ Json Driver::handle(const Json& c) {
     else if (cmd == "frames" || cmd == "seconds") answer = advance(c);
     else if (cmd == "key") answer = key(c);
     else if (cmd == "click" || cmd == "press" || cmd == "release") answer = pointer(c);
+    else if (cmd == "type") answer = typeText(c);
     else if (cmd == "call") answer = call(c);
     else if (cmd == "get") answer = getField(c);
     else if (cmd == "set") answer = setField(c);
@@ -198,6 +199,14 @@ Json Driver::pointer(const Json& c) {
   const std::string cmd = c["cmd"].get<std::string>();
   const std::string refused = cmd == "release" ? ui.release() : cmd == "click" ? ui.click(objectAt(c)) : ui.press(objectAt(c));
   if (!refused.empty()) throw DriverError(refused);
+  return Json::object();
+}
+
+// Typed text into the input field that has the keyboard focus (a click on a field gives it).
+Json Driver::typeText(const Json& c) {
+  UiSystem& ui = UiSystem::of(engine_);
+  if (!ui.focused()) throw DriverError("no input field has the keyboard focus (click one first)");
+  ui.typeText(text(c, "text"));
   return Json::object();
 }
 

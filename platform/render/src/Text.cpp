@@ -311,33 +311,67 @@ Vec2 blockSize(const std::vector<LineSpan>& lines, float lineHeight) {
 
 }  // namespace
 
-TextLayout layoutText(Font& font, const UiText& text) {
-  const GlyphAtlas& atlas = font.atlas(text.fontSize);
-  const auto chars = styledChars(text.text, text.colour);
+namespace {
+
+// Walks the laid-out text: for each character on a line, where the pen stands on its baseline and
+// the line's top. Characters that start no line position (the line breaks) are passed over.
+template <class Visit>
+Vec2 placeCharacters(Font& font, const GlyphAtlas& atlas, const std::vector<StyledChar>& chars, const UiText& text,
+                     int& lineCount, Visit visit) {
   const LineBreaker breaker(font, atlas, chars);
   const auto lines = breaker.lines(text.wrap ? text.rect.width : 0);
   const float lineHeight = atlas.lineHeight() * text.lineSpacing;
-
-  TextLayout layout;
-  layout.atlasPixelSize = atlas.pixelSize;
-  layout.lineCount = static_cast<int>(lines.size());
-  layout.size = blockSize(lines, lineHeight);
-  const float top = text.rect.y + alignOffset(text.rect.height, layout.size.y, static_cast<int>(text.vAlign));
+  const Vec2 size = blockSize(lines, lineHeight);
+  lineCount = static_cast<int>(lines.size());
+  const float top = text.rect.y + alignOffset(text.rect.height, size.y, static_cast<int>(text.vAlign));
   for (size_t k = 0; k < lines.size(); ++k) {
     const auto& line = lines[k];
-    const float baseline = std::round(top + static_cast<float>(k) * lineHeight + atlas.ascent);
+    const float lineTop = top + static_cast<float>(k) * lineHeight;
+    const float baseline = std::round(lineTop + atlas.ascent);
     float pen = text.rect.x + alignOffset(text.rect.width, line.width, static_cast<int>(text.hAlign));
     for (size_t i = line.begin; i < line.end; ++i) {
       if (i > line.begin) pen += font.kerning(atlas, chars[i - 1].codePoint, chars[i].codePoint);
       const Glyph glyph = font.glyph(atlas, chars[i].codePoint);
-      if (glyph.visible() && chars[i].colour.a > 0) {
-        const Rect screen{std::round(pen + glyph.box.x), baseline + glyph.box.y, glyph.box.width, glyph.box.height};
-        layout.glyphs.push_back({screen, glyph.uv, chars[i].colour});
-      }
+      visit(i, glyph, pen, baseline, lineTop, lineHeight);
       pen += glyph.advance;
     }
   }
+  return size;
+}
+
+}  // namespace
+
+TextLayout layoutText(Font& font, const UiText& text) {
+  const GlyphAtlas& atlas = font.atlas(text.fontSize);
+  const auto chars = styledChars(text.text, text.colour);
+  TextLayout layout;
+  layout.atlasPixelSize = atlas.pixelSize;
+  layout.size = placeCharacters(font, atlas, chars, text, layout.lineCount,
+                                [&](size_t i, const Glyph& glyph, float pen, float baseline, float, float) {
+                                  if (!glyph.visible() || chars[i].colour.a <= 0) return;
+                                  const Rect screen{std::round(pen + glyph.box.x), baseline + glyph.box.y,
+                                                    glyph.box.width, glyph.box.height};
+                                  layout.glyphs.push_back({screen, glyph.uv, chars[i].colour});
+                                });
   return layout;
+}
+
+std::vector<Rect> characterBoxes(Font& font, const UiText& text) {
+  const GlyphAtlas& atlas = font.atlas(text.fontSize);
+  const auto chars = styledChars(text.text, text.colour);
+  std::vector<Rect> boxes(chars.size());
+  int lines = 0;
+  placeCharacters(font, atlas, chars, text, lines,
+                  [&](size_t i, const Glyph& glyph, float pen, float, float lineTop, float lineHeight) {
+                    boxes[i] = {pen, lineTop, glyph.advance, lineHeight};
+                  });
+  return boxes;
+}
+
+std::u32string visibleCharacters(std::string_view markup) {
+  std::u32string out;
+  for (const StyledChar& c : styledChars(markup, Color{})) out.push_back(c.codePoint);
+  return out;
 }
 
 Vec2 measureText(Font& font, std::string_view markup, float fontSize, float wrapWidth) {

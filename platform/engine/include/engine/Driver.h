@@ -29,6 +29,7 @@ class Driver {
   Json advance(const Json& c);
   Json key(const Json& c);
   Json pointer(const Json& c);
+  Json typeText(const Json& c);
   Json call(const Json& c);
   Json getField(const Json& c);
   Json setField(const Json& c);

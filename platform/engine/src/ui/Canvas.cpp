@@ -18,8 +18,8 @@ void Canvas::reflect(TypeBuilder<Canvas>& t) {
       .field("scaleMode", &Canvas::scaleMode)
       .field("scaleFactor", &Canvas::scaleFactor)
       .field("referenceResolution", &Canvas::referenceResolution)
-      .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
       .field("screenMatchMode", &Canvas::screenMatchMode)
+      .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
       .field("renderMode", &Canvas::renderMode)
       .field("followTarget", &Canvas::followTarget)
       .field("followOffset", &Canvas::followOffset)
@@ -32,7 +32,7 @@ float Canvas::scaleFor(int screenWidth, int screenHeight) const {
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenWidth <= 0 || screenHeight <= 0) return 1;
   const float byWidth = static_cast<float>(screenWidth) / referenceResolution.x;
   const float byHeight = static_cast<float>(screenHeight) / referenceResolution.y;
-  if (screenMatchMode == CanvasScreenMatchMode::Expand) return std::min(byWidth, byHeight);
+  if (screenMatchMode == CanvasScreenMatch::Expand) return std::min(byWidth, byHeight);
   // Blending in log space keeps a screen twice as wide and half as tall at scale 1 for match 0.5.
   const float logWidth = std::log2(byWidth);
   const float logHeight = std::log2(byHeight);

@@ -220,6 +220,7 @@ void UiSystem::scrollWheel(Vec2 point, Vec2 notches) {
 }
 
 void UiSystem::pressOn(Pointer& p, GameObject* target) {
+  eventPoint_ = p.position;
   // Pressing anywhere but the focused field ends its editing.
   if (InputField* field = focused(); field && target != &field->gameObject()) focus(nullptr);
   p.pressed.reset(target);
@@ -227,6 +228,7 @@ void UiSystem::pressOn(Pointer& p, GameObject* target) {
 }
 
 void UiSystem::releaseOver(Pointer& p, GameObject* under) {
+  eventPoint_ = p.position;
   GameObject* was = p.pressed.get();
   p.pressed.reset();
   if (!was) return;
@@ -276,6 +278,13 @@ GameObject* UiSystem::pressed(int pointer) const {
 
 // ---- clicks by object -----------------------------------------------------------------------
 
+namespace {
+Vec2 centreOf(const GameObject& element) {
+  const auto r = RectTransform::screenRectOf(element);
+  return r ? r->center() : Vec2{0, 0};
+}
+}  // namespace
+
 std::string UiSystem::clickTarget(GameObject& element, GameObject*& target) const {
   const std::string name = "'" + element.path() + "'";
   if (element.isDestroyPending()) return name + " is being destroyed";
@@ -296,6 +305,7 @@ std::string UiSystem::click(GameObject& element) {
   GameObject* target = nullptr;
   if (std::string refused = clickTarget(element, target); !refused.empty()) return refused;
   Pointer& p = pointers_[kDriverClick];
+  p.position = centreOf(element);
   pressOn(p, target);
   releaseOver(p, target);
   return {};
@@ -306,6 +316,7 @@ std::string UiSystem::press(GameObject& element) {
   if (std::string refused = clickTarget(element, target); !refused.empty()) return refused;
   Pointer& p = pointers_[kScripted];
   if (p.pressed) release();
+  p.position = centreOf(element);
   pressOn(p, target);
   return {};
 }

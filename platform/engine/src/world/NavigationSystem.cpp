@@ -34,8 +34,21 @@ Quat rotateTowards(Quat from, Quat to, float maxDegrees) {
 NavigationSystem::NavigationSystem(Engine& engine) : engine_(engine) {
   std::weak_ptr<bool> alive = alive_;
   engine_.addSceneLoadedListener([this, alive](const std::string&) {
-    if (alive.lock()) rebuild();
+    if (alive.lock()) sceneLoaded();
   });
+}
+
+// The old scene's mesh goes with it; the new one is built at once only for agents to walk on.
+void NavigationSystem::sceneLoaded() {
+  if (!agents_.empty()) return rebuild();
+  built_ = false;
+  crowd_.reset();
+  mesh_.reset();
+}
+
+const physics::NavMesh* NavigationSystem::mesh() {
+  if (!built_) rebuild();
+  return mesh_.get();
 }
 
 NavigationSystem::~NavigationSystem() {

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <list>
+#include <mutex>
 #include <sstream>
 
 #include "engine/Engine.h"
@@ -22,6 +25,51 @@ float smoothstep(float edge0, float edge1, float x) {
 // Content-relative images only, like every asset.
 bool insideContent(const std::string& path) {
   return !path.empty() && path.front() != '/' && path.find("..") == std::string::npos;
+}
+
+// Scenes that stand on the same ground (the menus share one valley) build it once: what a build
+// made is kept for the last few grounds, the sizes and times of its files in the key so that an
+// edited image is read again. A build that logged a problem is not kept, so the next one tells it.
+struct BuiltGround {
+  std::vector<float> heights;
+  std::shared_ptr<const physics::TriangleMesh> triangles;
+  std::shared_ptr<Model> model;
+};
+constexpr std::size_t kGroundsKept = 4;
+
+class KeptGrounds {
+ public:
+  std::optional<BuiltGround> find(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+      if (it->first != key) continue;
+      kept_.splice(kept_.begin(), kept_, it);
+      return kept_.front().second;
+    }
+    return std::nullopt;
+  }
+  void keep(const std::string& key, BuiltGround ground) {
+    std::lock_guard lock(mutex_);
+    kept_.emplace_front(key, std::move(ground));
+    if (kept_.size() > kGroundsKept) kept_.pop_back();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::list<std::pair<std::string, BuiltGround>> kept_;  // the latest used first
+};
+
+KeptGrounds& keptGrounds() {
+  static KeptGrounds grounds;
+  return grounds;
+}
+
+std::string fileStamp(const std::string& path) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec) return "-";
+  const auto time = std::filesystem::last_write_time(path, ec);
+  return std::to_string(size) + '@' + std::to_string(time.time_since_epoch().count());
 }
 
 // A tiling ground texture, or one flat colour when it cannot be read.
@@ -84,15 +132,31 @@ void Terrain::build() const {
   const std::string key = buildKey();
   if (key == builtKey_ && model_) return;
   builtKey_ = key;
-  const int n = std::clamp(resolution, 1, 512);
   const std::string root = engine().contentDir() + "/";
+  std::string keptKey = root + '|' + key;
+  for (const std::string* file : {&heightMap, &lowTexture, &midTexture, &highTexture, &steepTexture})
+    keptKey += '|' + (insideContent(*file) ? fileStamp(root + *file) : std::string("-"));
+  if (std::optional<BuiltGround> kept = keptGrounds().find(keptKey)) {
+    heights_ = std::move(kept->heights);
+    triangles_ = std::move(kept->triangles);
+    model_ = std::move(kept->model);
+    return;
+  }
+  if (buildGround(root)) keptGrounds().keep(keptKey, {heights_, triangles_, model_});
+}
+
+bool Terrain::buildGround(const std::string& root) const {
+  const int n = std::clamp(resolution, 1, 512);
+  bool clean = true;  // no problem logged
 
   // Heights: the map's red channel, sampled bilinearly at the grid points.
   ModelImage map;
   std::string error;
-  if (!heightMap.empty() && (!insideContent(heightMap) || !readImageFile(root + heightMap, map, error)))
+  if (!heightMap.empty() && (!insideContent(heightMap) || !readImageFile(root + heightMap, map, error))) {
+    clean = false;
     engine().log().error("Terrain on '" + gameObject().name() + "': " +
                          (error.empty() ? "height maps lie inside content/: '" + heightMap + "'" : error) + "; flat");
+  }
   heights_.assign(static_cast<size_t>(n + 1) * (n + 1), 0.0f);
   if (!map.rgba.empty()) {
     auto texel = [&](int x, int y) {
@@ -144,8 +208,10 @@ void Terrain::build() const {
   auto load = [&](const std::string& path, Vec3 fallback) {
     GroundTexture t{{}, fallback};
     std::string problem;
-    if (!path.empty() && insideContent(path) && !readImageFile(root + path, t.image, problem))
+    if (!path.empty() && insideContent(path) && !readImageFile(root + path, t.image, problem)) {
+      clean = false;
       engine().log().error("Terrain on '" + gameObject().name() + "': " + problem);
+    }
     return t;
   };
   const GroundTexture low = load(lowTexture, {0.77f, 0.69f, 0.5f}), mid = load(midTexture, {0.35f, 0.5f, 0.23f}),
@@ -188,6 +254,7 @@ void Terrain::build() const {
   built->roots = {0};
   built->order = {0};
   model_ = built;
+  return clean;
 }
 
 std::shared_ptr<const Model> Terrain::model() const {

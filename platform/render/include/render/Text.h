@@ -73,6 +73,15 @@ struct TextLayout {
 // Lays the text out inside its rect, markup colours applied.
 TextLayout layoutText(Font& font, const UiText& text);
 
+// Where each character of the text's visible part (the text without its colour markup, one entry
+// per code point) lies when laid out as layoutText lays it out: the pen's advance wide and its
+// line's height high, in the same pixels. Line breaks, and spaces where a line was wrapped, take
+// no place: their boxes are empty.
+std::vector<Rect> characterBoxes(Font& font, const UiText& text);
+
+// The code points of the text's visible part, as characterBoxes counts them.
+std::u32string visibleCharacters(std::string_view markup);
+
 // The size the marked-up text takes at `fontSize`; wrapped at `wrapWidth` when it is above 0.
 Vec2 measureText(Font& font, std::string_view markup, float fontSize, float wrapWidth = 0);
 

@@ -22,11 +22,10 @@
 namespace engine {
 
 enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
-// How ScaleWithScreenSize meets a screen of another shape than the reference: by the blend of
-// matchWidthOrHeight, or by growing the canvas so that the whole reference area fits on the screen
-// (a 4:3 screen gets a taller canvas, a wide one a wider canvas; nothing laid out for the
-// reference is cut).
-enum class CanvasScreenMatchMode { MatchWidthOrHeight, Expand };
+// ScaleWithScreenSize: how the scale follows the screen. MatchWidthOrHeight blends by
+// matchWidthOrHeight; Expand scales so that the whole reference resolution fits on the screen (a
+// layout made for 16:9 keeps its elements apart on 4:3 and on 21:9, with room to spare).
+enum class CanvasScreenMatch { MatchWidthOrHeight, Expand };
 enum class CanvasRenderMode { ScreenSpaceOverlay, WorldSpace };
 
 class Canvas : public Behaviour {
@@ -39,8 +38,8 @@ class Canvas : public Behaviour {
   CanvasScaleMode scaleMode = CanvasScaleMode::ConstantPixelSize;
   float scaleFactor = 1;  // ConstantPixelSize: canvas units per pixel
   Vec2 referenceResolution{800, 600};
+  CanvasScreenMatch screenMatchMode = CanvasScreenMatch::MatchWidthOrHeight;
   float matchWidthOrHeight = 0;  // 0 matches the width, 1 the height, in between blends (logarithmically)
-  CanvasScreenMatchMode screenMatchMode = CanvasScreenMatchMode::MatchWidthOrHeight;
   CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpaceOverlay;  // of a root canvas
   Ref<Transform> followTarget;  // world space
   Vec3 followOffset{0, 0, 0};
@@ -76,7 +75,7 @@ class Canvas : public Behaviour {
 
 TORVANE_ENUM(engine::CanvasScaleMode, {engine::CanvasScaleMode::ConstantPixelSize, "ConstantPixelSize"},
              {engine::CanvasScaleMode::ScaleWithScreenSize, "ScaleWithScreenSize"})
-TORVANE_ENUM(engine::CanvasScreenMatchMode, {engine::CanvasScreenMatchMode::MatchWidthOrHeight, "MatchWidthOrHeight"},
-             {engine::CanvasScreenMatchMode::Expand, "Expand"})
+TORVANE_ENUM(engine::CanvasScreenMatch, {engine::CanvasScreenMatch::MatchWidthOrHeight, "MatchWidthOrHeight"},
+             {engine::CanvasScreenMatch::Expand, "Expand"})
 TORVANE_ENUM(engine::CanvasRenderMode, {engine::CanvasRenderMode::ScreenSpaceOverlay, "ScreenSpaceOverlay"},
              {engine::CanvasRenderMode::WorldSpace, "WorldSpace"})

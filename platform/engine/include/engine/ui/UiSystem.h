@@ -79,6 +79,10 @@ class UiSystem {
   void pointerMove(Vec2 point, int pointer = kMouse);
   void pointerDown(Vec2 point, int pointer = kMouse);
   void pointerUp(Vec2 point, int pointer = kMouse);
+  // Where the pointer of the event being delivered stands, in screen pixels: what a handler that
+  // tells parts of its element apart (the links of a text) looks at. A click or press by object
+  // (click(), press()) stands at the centre of the element.
+  Vec2 eventPoint() const { return eventPoint_; }
   GameObject* hovered(int pointer = kMouse) const;
   GameObject* pressed(int pointer = kMouse) const;
   // The scroll view a pointer is dragging, or none.
@@ -143,6 +147,7 @@ class UiSystem {
   Ref<InputField> focused_;
   bool mouseSeen_ = false;  // the mouse counts once it has moved or pressed
   Vec2 lastMouse_{0, 0};
+  Vec2 eventPoint_{0, 0};
 };
 
 }  // namespace engine

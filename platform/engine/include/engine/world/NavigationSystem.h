@@ -1,7 +1,8 @@
 #pragma once
 // The navigation mesh of the running scene and the crowd of agents walking it (a per-engine
-// service). The mesh is built when a scene has loaded, from the static colliders marked walkable
-// (floor) and every other static solid (obstacles). Each frame, before the per-frame callbacks,
+// service). The mesh is built from the static colliders marked walkable (floor) and every other
+// static solid (obstacles): when a scene with agents has loaded, otherwise when it is first asked
+// for (a menu's ground is never walked and costs nothing). Each frame, before the per-frame callbacks,
 // the agents take one step and their objects are moved.
 #include <cstdint>
 #include <map>
@@ -30,7 +31,8 @@ class NavigationSystem {
   // Builds the mesh from the static geometry as it stands and puts every agent back on it.
   // A level without walkable colliders has no mesh; its agents stand.
   void rebuild();
-  const physics::NavMesh* mesh() const { return mesh_.get(); }
+  // The mesh of the running scene, built now if the scene has not needed it yet.
+  const physics::NavMesh* mesh();
   physics::NavCrowd* crowd() { return crowd_.get(); }
 
   // Steps the agents by the frame time and moves their objects.
@@ -43,6 +45,7 @@ class NavigationSystem {
   bool prepare(NavMeshAgent& agent);
 
  private:
+  void sceneLoaded();
   void joinCrowd(NavMeshAgent& agent);
   void applySettings(NavMeshAgent& agent);
   void followObject(NavMeshAgent& agent);

@@ -48,6 +48,8 @@ class Terrain : public Collider {
 
  private:
   void build() const;
+  // Heights, collision mesh and drawn model; false when a problem was logged.
+  bool buildGround(const std::string& root) const;
   float heightAt(float gx, float gz) const;  // grid coordinates, bilinear
   std::string buildKey() const;
 
