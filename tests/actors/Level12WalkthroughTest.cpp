@@ -61,10 +61,14 @@ TEST(Level12Walkthrough, OfficersBombDefenceAndEscortWinAgainstTheClock) {
   // Into the yard before the back gate: the counter-attack comes, and the player holds the spot.
   p.follow("Level12/Routes/ToGate");
   EXPECT_FALSE(p.object("TouchControls/Controls/Joystick").activeSelf()) << "the defence has begun";
-  const double started = p.engine().time();
-  for (int step = 0; step < 40 * 8 && p.objectives(12)[3] != "Done" && !p.dead(); ++step) fire(p, 8);
+  double firstWave = -1;  // 5 s after the step into the yard
+  for (int step = 0; step < 40 * 8 && p.objectives(12)[3] != "Done" && !p.dead(); ++step) {
+    if (firstWave < 0 && p.object("Level12/WaveNorth").activeSelf()) firstWave = p.engine().time();
+    fire(p, 8);
+  }
   ASSERT_FALSE(p.dead());
-  EXPECT_NEAR(p.engine().time() - started, 30, 0.5) << "5 + 2 × 10 + 5 s after the defence began";
+  ASSERT_GT(firstWave, 0);
+  EXPECT_NEAR(p.engine().time() - firstWave, 25, 0.3) << "2 × 10 + 5 s after the first wave";
   for (int step = 0; step < 600 && raidersStanding(p) > 0 && !p.dead(); ++step) fire(p, 8);
   ASSERT_EQ(raidersStanding(p), 0);
 
