@@ -78,7 +78,6 @@ class WindowedGame {
  public:
   WindowedGame(engine::Engine& engine, const Options& options, Mode mode)
       : engine_(engine),
-        mode_(mode),
         window_(openWindow(options, mode)),
         renderer_(rendererSettings(engine, mode)),
         debug_(*window_),
@@ -168,7 +167,6 @@ class WindowedGame {
   }
 
   engine::Engine& engine_;
-  Mode mode_;
   std::unique_ptr<render::Window> window_;
   render::Renderer renderer_;
   render::DebugUi debug_;

@@ -181,6 +181,14 @@ class Desktop {
   }
   // The mouse moved by (dx, dy) pixels (relative motion, what mouse look reads).
   void pointerBy(int dx, int dy) { send([&] { XTestFakeRelativeMotionEvent(x_, dx, dy, CurrentTime); }); }
+  // Where the pointer stands in the window.
+  std::pair<int, int> pointer() {
+    Window root, child;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned buttons = 0;
+    XQueryPointer(x_, window_, &root, &child, &rootX, &rootY, &x, &y, &buttons);
+    return {x, y};
+  }
   void button(unsigned button, bool down) { send([&] { XTestFakeButtonEvent(x_, button, down, CurrentTime); }); }
   void key(KeySym key, bool down) {
     send([&] { XTestFakeKeyEvent(x_, XKeysymToKeycode(x_, key), down, CurrentTime); });
@@ -310,12 +318,10 @@ class DesktopPlayer {
   }
 
   void pointerTo(int x, int y) {
-    if (x == pointerX_ && y == pointerY_) return;  // no motion, no event
+    if (desk_.pointer() == std::pair(x, y)) return;  // no motion, no event
     desk_.pointerTo(x, y);
     awaitEvent([&](const Json& e) { return e["type"] == "MouseMotion" && e["x"] == x && e["y"] == y; },
                "the pointer at " + std::to_string(x) + ", " + std::to_string(y));
-    pointerX_ = x;
-    pointerY_ = y;
   }
   // A click of a mouse button (1 left, 3 right) where the pointer stands, held for `held` frames.
   void click(unsigned button = 1, int held = 2, int after = 2) {
@@ -325,7 +331,6 @@ class DesktopPlayer {
       awaitEvent([&](const Json& e) { return e["type"] == type; }, type);
       frames(down ? held : after);
     }
-    pointerX_ = pointerY_ = -1;  // a captured pointer may have moved on its own
   }
   void clickAt(int x, int y) {
     pointerTo(x, y);
@@ -404,7 +409,6 @@ class DesktopPlayer {
 
   GameProcess& game_;
   Desktop& desk_;
-  int pointerX_ = -1, pointerY_ = -1;
   int shots_ = 0;
 };
 
