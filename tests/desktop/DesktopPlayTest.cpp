@@ -377,6 +377,9 @@ class DesktopPlayer {
   // Takes the screen and checks it: not blank, and each of `words` in a drawn text readable there.
   void checkScreen(const std::string& name, const std::vector<std::string>& words) {
     SCOPED_TRACE(name);
+    // Two more frames of the same screen: the X server may still be showing the one before the
+    // last when the picture is taken.
+    frames(2);
     const Shot s = desk_.shot();
     ASSERT_EQ(s.width, kWidth);
     save(s, name);
