@@ -117,7 +117,11 @@ int main(int argc, char** argv) {
   }
 
   // --drive runs headless unless --window asks for a window to drive (a desktop test).
+#if TORVANE_WINDOWED_BUILD
   const bool drivenWindow = options.drive && !options.headless && options.windowWidth.has_value();
+#else
+  const bool drivenWindow = false;
+#endif
   const bool headless = (options.headless || options.drive) && !drivenWindow;
   if (!headless && !displayAvailable()) {
     std::cerr << "torvane: no display to open a window on (DISPLAY is not set); use --headless to run without one\n";
