@@ -1,10 +1,11 @@
 // What the player hears and sees of a fight: footsteps by the surface underfoot, a soldier's barks,
 // pain and death with the player's hit and kill confirmations, the soldier's model following its
-// brain, and the puffs a shot raises by surface.
+// brain, the puffs a shot raises by surface, and the weapon raised to the sights while aiming.
 #include <gtest/gtest.h>
 
 #include "ShooterWorld.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/scene/Camera.h"
 #include "engine/scene/EffectPool.h"
 #include "engine/scene/ModelRenderer.h"
 #include "shooter/CombatEffects.h"
@@ -12,6 +13,9 @@
 #include "shooter/Footsteps.h"
 #include "shooter/NPCBrain.h"
 #include "shooter/NPCDamage.h"
+#include "shooter/PlayerWeapons.h"
+#include "shooter/WeaponBehaviour.h"
+#include "shooter/WeaponMotion.h"
 #include "shooter/Surface.h"
 
 using engine::Vec3;
@@ -81,3 +85,59 @@ TEST(CombatEffects, EachSurfaceRaisesItsPuffFromThePool) {
 }
 
 }  // namespace
+
+// Aiming raises each weapon that can aim from the hip to the middle of the view and narrows the
+// view to its aiming field, over a short time on game time; letting go brings both back. A scoped
+// weapon only narrows the view: the scope overlay is its sight.
+struct Aimed {
+  int slot;
+  bool raised;
+};
+class AimedWeapon : public ::testing::TestWithParam<Aimed> {};
+
+TEST_P(AimedWeapon, ComesToTheSightLineAndNarrowsTheViewThenGoesBack) {
+  ShooterWorld w;
+  w.floor();
+  auto* inventory = w.spawn("shooter/Player", {0, 0, 0}).getComponentInChildren<shooter::PlayerWeapons>(true);
+  const int slot = GetParam().slot;
+  inventory->GiveWeapons({slot});
+  inventory->DrawWeapon(slot);
+  inventory->EnableWeapon(slot);
+  w.run(1);
+  shooter::WeaponBehaviour& weapon = *inventory->currentWeaponBehaviour();
+  ASSERT_EQ(inventory->currentWeapon, slot);
+  const auto* camera = inventory->gameObject().getComponentInParent<engine::Camera>();
+  auto* motion = weapon.gameObject().getComponentInChildren<shooter::WeaponMotion>();
+  // Across the view from the middle, in the camera's frame.
+  const auto offCentre = [&] {
+    const Vec3 p = camera->transform().inverseTransformPoint(motion->transform().position());
+    return std::abs(p.x);
+  };
+  const float hipOffCentre = offCentre();
+  const float hipFov = camera->fieldOfView;
+  ASSERT_GT(hipOffCentre, 0.1f) << "carried to the side at the hip";
+
+  weapon.SetAiming(true);
+  w.frame();
+  w.frame();
+  if (GetParam().raised) {
+    EXPECT_GT(motion->aimBlend, 0.0f);
+    EXPECT_LT(motion->aimBlend, 1.0f) << "on its way, not there at once";
+  }
+  w.run(0.5);
+  EXPECT_EQ(motion->aimBlend, GetParam().raised ? 1.0f : 0.0f);
+  if (GetParam().raised) EXPECT_LT(offCentre(), 0.01f) << "on the sight line";
+  else EXPECT_NEAR(offCentre(), hipOffCentre, 1e-4f);
+  EXPECT_NEAR(camera->fieldOfView, weapon.aimFov, 0.5f);
+  EXPECT_LT(camera->fieldOfView, hipFov - 5);
+
+  weapon.SetAiming(false);
+  w.run(0.5);
+  EXPECT_EQ(motion->aimBlend, 0.0f);
+  EXPECT_NEAR(offCentre(), hipOffCentre, 1e-4f);
+  EXPECT_NEAR(camera->fieldOfView, hipFov, 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShopWeapons, AimedWeapon,
+                         ::testing::Values(Aimed{2, true}, Aimed{3, true}, Aimed{4, true}, Aimed{5, false},
+                                           Aimed{6, true}, Aimed{8, true}));  // 5: the sniper's scope

@@ -29,6 +29,7 @@ void PlayerMovement::reflect(engine::TypeBuilder<PlayerMovement>& t) {
   t.state("grounded", &PlayerMovement::grounded);
   t.state("crouching", &PlayerMovement::crouching);
   t.state("running", &PlayerMovement::running);
+  t.state("holdPosition", &PlayerMovement::holdPosition);
   t.state("verticalSpeed", &PlayerMovement::verticalSpeed);
   t.op("ToggleCrouch", &PlayerMovement::ToggleCrouch);
   t.op("Jump", &PlayerMovement::Jump);
@@ -64,6 +65,10 @@ void PlayerMovement::update() {
 
 Vec3 PlayerMovement::wishedVelocity() {
   const engine::Input& input = engine().input();
+  if (holdPosition) {
+    running = false;
+    return Vec3(0, 0, 0);
+  }
   engine::Vec2 move{input.getAxis("Horizontal") + scriptedInput_.x, input.getAxis("Vertical") + scriptedInput_.y};
   if (glm::length(move) > 1) move = glm::normalize(move);
   running = !crouching && move.y > 0.1f && input.getButton("Run");

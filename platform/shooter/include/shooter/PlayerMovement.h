@@ -2,7 +2,8 @@
 // Walking, running, jumping and crouching through the body's CharacterController: "Horizontal" and
 // "Vertical" move along the body's facing, "Run" (held, forwards, standing) runs, "Jump" jumps from
 // the ground, "Crouch" toggles crouching (the capsule shrinks and the camera rig lowers; standing up
-// waits for head room).
+// waits for head room). While `holdPosition` is set the body does not walk, whichever input asks
+// (keys, a gamepad stick, a touch joystick); it still turns, falls, jumps and crouches.
 #include "engine/Component.h"
 
 namespace engine {
@@ -27,6 +28,7 @@ class PlayerMovement : public engine::Behaviour {
   bool grounded = false;
   bool crouching = false;
   bool running = false;
+  bool holdPosition = false;
   float verticalSpeed = 0;
 
   static void reflect(engine::TypeBuilder<PlayerMovement>& t);
