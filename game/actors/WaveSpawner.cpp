@@ -2,13 +2,23 @@
 
 #include "engine/Engine.h"
 #include "mission/GamePlay.h"
+#include "shooter/PlayerMovement.h"
 
 namespace torvane {
 
 void WaveSpawner::start() { maxEnemyWaves = static_cast<int>(spawners.size()); }
 
+// The player holds the post while the defence lasts: the touch joystick goes away, and the body
+// stops walking for the keys and a gamepad stick as well.
+void WaveSpawner::holdPlayer(bool hold) {
+  GamePlay& mission = *GamePlay::instance;
+  mission.controlJoystick->setActive(!hold);
+  if (auto* movement = mission.player ? mission.player->getComponent<shooter::PlayerMovement>() : nullptr)
+    movement->holdPosition = hold;
+}
+
 void WaveSpawner::StartWaveSpawner() {
-  GamePlay::instance->controlJoystick->setActive(false);
+  holdPlayer(true);
   startRoutine("WaitForSpawn", WaitForSpawn());
 }
 
@@ -27,9 +37,8 @@ engine::Routine WaveSpawner::WaitForSpawn() {
 }
 
 void WaveSpawner::DefenceSuccessfull() {
-  GamePlay& mission = *GamePlay::instance;
-  mission.controlJoystick->setActive(true);
-  mission.ObjectiveAcheived("Defense");
+  holdPlayer(false);
+  GamePlay::instance->ObjectiveAcheived("Defense");
 }
 
 void WaveSpawner::reflect(engine::TypeBuilder<WaveSpawner>& t) {

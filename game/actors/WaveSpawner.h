@@ -1,6 +1,6 @@
 #pragma once
-// A timed defence in a campaign level: the movement joystick goes away (the player can turn and
-// shoot but not walk), the wave objects are switched on one after another, each for
+// A timed defence in a campaign level: the movement joystick goes away and the player's body holds
+// its position whatever the input (the player can turn and shoot but not walk), the wave objects are switched on one after another, each for
 // `spawnDelay` seconds after a `startDelay`, and 5 seconds after the last one the joystick comes
 // back and "Defense" is reported. The defence is won by time alone.
 #include <vector>
@@ -28,6 +28,9 @@ class WaveSpawner : public engine::Behaviour {
 
   void start() override;
   static void reflect(engine::TypeBuilder<WaveSpawner>& t);
+
+ private:
+  void holdPlayer(bool hold);
 };
 
 }  // namespace torvane

@@ -4,6 +4,7 @@
 #include "actors/EnemySpawner.h"
 #include "actors/WaveSpawner.h"
 #include "shooter/NPCBrain.h"
+#include "shooter/PlayerMovement.h"
 
 using namespace actorstest;
 using torvane::WaveSpawner;
@@ -82,3 +83,36 @@ TEST_F(Defence, WithoutWavesItIsHeldTenSecondsAfterTheStart) {
   game.s.seconds(0.2);
   EXPECT_TRUE(reported());
 }
+
+// The post is held whatever moves the player: the keys, a gamepad stick or the touch joystick walk
+// nowhere while the defence lasts, and walk again once it is won.
+class DefenceInput : public Defence, public ::testing::WithParamInterface<std::string> {
+ protected:
+  void push(bool on) {
+    engine::Input& input = game.engine().input();
+    auto* movement = game.player().getComponent<shooter::PlayerMovement>();
+    if (GetParam() == "keys") input.queueKey(engine::Key::W, on);
+    if (GetParam() == "stick") input.setAnalogAxis("Vertical", on ? 1.0f : 0.0f);
+    if (GetParam() == "joystick") movement->setMoveInput({0, on ? 1.0f : 0.0f});
+  }
+  float walked(double seconds) {
+    const engine::Vec3 from = game.player().transform().position();
+    game.s.seconds(seconds);
+    const engine::Vec3 to = game.player().transform().position();
+    return glm::length(engine::Vec2(to.x - from.x, to.z - from.z));
+  }
+};
+
+TEST_P(DefenceInput, StopsTheWalkUntilTheDefenceIsHeld) {
+  game.mission().level[0].objectives.push_back("Kill");  // the level goes on after the defence
+  game.s.frames(1);
+  defence->StartWaveSpawner();
+  push(true);
+  EXPECT_LT(walked(2), 0.01f) << "held in place";
+  game.s.seconds(8.2);
+  ASSERT_TRUE(reported());
+  EXPECT_GT(walked(1), 1.0f) << "free to walk once the defence is held";
+  push(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, DefenceInput, ::testing::Values("keys", "stick", "joystick"));

@@ -1,6 +1,6 @@
 // Walkthrough of level 8, the defence of the ridge post, played by the pilot (mission/Pilot.h):
 // held through the three waves, with their misses whining off the steel plates and the kill streak
-// on the HUD; lost by leaving the post's cover.
+// on the HUD; lost by not shooting back, since the post cannot be left once the waves come.
 #include "engine/audio/AudioSystem.h"
 #include "Skirmish.h"
 
@@ -30,9 +30,10 @@ TEST(Level8Walkthrough, HoldingThePostThroughTheWavesWins) {
   // not from where the walk in happened to stop.
   double firstWave = -1;
   int bestStreak = 0;
-  for (int step = 0; step < 50 * 10 && !p.mission().leveldone && !p.dead(); ++step) {
-    fire(p);
+  for (int step = 0; step < 50 * 8 && !p.mission().leveldone && !p.dead(); ++step) {
+    fire(p, 8);  // measured bursts: the rifle's rounds must last the three waves
     if (firstWave < 0 && p.object("Level8/WaveNorth").activeSelf()) firstWave = p.engine().time();
+    if (p.mission().leveldone) break;  // the celebration takes the HUD away
     if (p.object("HUD/KillStreak").activeSelf())
       bestStreak = std::max(bestStreak, std::stoi(p.get("HUD/KillStreak/Count", "Text", "text").get<std::string>()));
   }
@@ -48,10 +49,15 @@ TEST(Level8Walkthrough, HoldingThePostThroughTheWavesWins) {
   EXPECT_TRUE(p.untilResult(1).won);
 }
 
-TEST(Level8Walkthrough, LeavingTheCoverOfThePostLoses) {
+// Once the defence begins the player cannot walk out of the post, whatever the input; one who
+// tries and never shoots back is worn down where they stand.
+TEST(Level8Walkthrough, TryingToLeaveThePostHoldsThePlayerAndNotShootingBackLoses) {
   Pilot p(8);
   p.startMission();
   p.follow("Level8/Routes/IntoTheOpen");
+  const Vec3 post = p.spot("Level8/Routes/ToPost/Waypoint");
+  const Vec3 at = p.object("Player").transform().position();
+  EXPECT_LT(glm::length(engine::Vec2(at.x - post.x, at.z - post.z)), 1.5f) << "still in the post";
   for (int i = 0; i < 80 && !p.dead(); ++i) p.seconds(0.5);
   ASSERT_TRUE(p.dead());
   EXPECT_FALSE(p.mission().leveldone);

@@ -105,7 +105,8 @@ class Pilot {
   // Walks (or runs) to a point on the ground, turning towards it on the way.
   void walkTo(Vec3 point, bool run = false, float within = 0.6f) {
     if (run) key("LeftShift", "down");
-    for (int step = 0; step < 200 && flatDistanceTo(point) > within && !dead(); ++step) {
+    // A walk also ends where the player is made to hold the position (a defence has begun).
+    for (int step = 0; step < 200 && flatDistanceTo(point) > within && !dead() && !held(); ++step) {
       aimAt({point.x, camera().position().y, point.z});
       send({{"cmd", "axis"}, {"axis", "Vertical"}, {"value", 1}});
       frames(6);
@@ -171,6 +172,7 @@ class Pilot {
     return *o;
   }
   bool dead() { return get("Player", "FPSPlayer", "dead").get<bool>(); }
+  bool held() { return get("Player", "PlayerMovement", "holdPosition").get<bool>(); }
   int money() { return torvane::SingltonClass::Instance()->data->balance; }
   engine::Engine& engine() { return *engine_; }
 
