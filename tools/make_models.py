@@ -113,7 +113,7 @@ def human_body(look):
     return root, parts
 
 
-def soldier_look():
+def soldier_look(armed=True):
     extras = [
         ("Head", box("olive_dark", (0.25, 0.09, 0.27), (0, 0.26, 0), taper=0.8)),   # helmet
         ("Head", box("olive_dark", (0.27, 0.02, 0.29), (0, 0.22, 0))),
@@ -122,7 +122,8 @@ def soldier_look():
         ("Chest", box("khaki", (0.08, 0.08, 0.04), (-0.1, 0.04, 0.14))),
         ("Hips", box("leather", (0.36, 0.05, 0.24), (0, 0.08, 0))),                  # belt
     ]
-    extras += rifle_in_hand("RightHand")
+    if armed:
+        extras += rifle_in_hand("RightHand")
     return {"top": "olive", "bottom": "olive", "skin": "skin_mid", "shin": "olive_dark", "hands": "black",
             "extras": extras}
 
@@ -132,6 +133,15 @@ def rifle_in_hand(joint):
     return [(joint, box("gunmetal", (0.05, 0.62, 0.09), (0, -0.24, 0.05))),
             (joint, box("wood", (0.05, 0.2, 0.12), (0, 0.02, 0.06))),
             (joint, box("gunmetal", (0.04, 0.05, 0.12), (0, -0.14, 0.12), rotation=euler(x=90)))]
+
+
+def player_look(armed):
+    extras = [("Chest", box("black", (0.43, 0.24, 0.27), (0, 0.09, 0), taper=1.02)),
+              ("Head", box("black", (0.23, 0.05, 0.05), (0, 0.15, 0.11)))]
+    if armed:
+        extras += rifle_in_hand("RightHand")
+    return {"top": "tactical", "bottom": "tactical", "skin": "skin_light", "hair": "hair_dark",
+            "hands": "black", "shin": "black", "extras": extras}
 
 
 LOOKS = {
@@ -147,10 +157,9 @@ LOOKS = {
                           "extras": [("Hips", box("coat_brown", (0.36, 0.3, 0.25), (0, -0.1, 0), taper=1.1)),
                                      ("Head", box("black", (0.26, 0.06, 0.28), (0, 0.26, 0.02))),          # cap
                                      ("Head", box("black", (0.2, 0.02, 0.1), (0, 0.235, 0.16)))]},
-    "player": lambda: {"top": "tactical", "bottom": "tactical", "skin": "skin_light", "hair": "hair_dark",
-                       "hands": "black", "shin": "black",
-                       "extras": [("Chest", box("black", (0.43, 0.24, 0.27), (0, 0.09, 0), taper=1.02)),
-                                  ("Head", box("black", (0.23, 0.05, 0.05), (0, 0.15, 0.11)))] + rifle_in_hand("RightHand")},
+    # The main menu's soldier: the weapon in its hand is the one chosen for missions, placed at the hand.
+    "soldier_unarmed": lambda: soldier_look(armed=False),
+    "player": lambda: player_look(armed=True),
 }
 
 
@@ -1108,6 +1117,7 @@ def height_png(seed, flat_radius, size=129):
 
 MODELS = {
     "characters/soldier": lambda: make_person("soldier"),
+    "characters/soldier_unarmed": lambda: make_person("soldier_unarmed"),
     "characters/civilian": lambda: make_person("civilian"),
     "characters/hostage": lambda: make_person("hostage"),
     "characters/informant": lambda: make_person("informant"),

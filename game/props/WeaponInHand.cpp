@@ -2,6 +2,7 @@
 
 #include "core/SingltonClass.h"
 #include "engine/Engine.h"
+#include "engine/scene/ModelRenderer.h"
 
 namespace torvane {
 
@@ -17,7 +18,23 @@ void WeaponInHand::showSelected() {
   weapons[static_cast<std::size_t>(selected)]->setActive(true);
 }
 
-void WeaponInHand::reflect(engine::TypeBuilder<WeaponInHand>& t) { t.field("weapons", &WeaponInHand::weapons); }
+void WeaponInHand::lateUpdate() {
+  if (!holder || !holder->model || joint.empty()) return;
+  const int node = holder->model->findNode(joint);
+  if (node < 0) return;
+  holder->evaluate();
+  const engine::Mat4 world =
+      holder->transform().localToWorldMatrix() * holder->nodeTransforms()[static_cast<std::size_t>(node)];
+  const glm::mat3 axes(glm::normalize(engine::Vec3(world[0])), glm::normalize(engine::Vec3(world[1])),
+                       glm::normalize(engine::Vec3(world[2])));
+  transform().setPositionAndRotation(engine::Vec3(world[3]), glm::quat_cast(axes));
+}
+
+void WeaponInHand::reflect(engine::TypeBuilder<WeaponInHand>& t) {
+  t.field("weapons", &WeaponInHand::weapons);
+  t.field("holder", &WeaponInHand::holder);
+  t.field("joint", &WeaponInHand::joint);
+}
 
 TORVANE_DEFINE_TYPE(WeaponInHand)
 

@@ -169,6 +169,29 @@ TEST_F(Shop, TheRackShowsTheCarriedWeaponAndTheStandOneBrowsedWeapon) {
   EXPECT_TRUE(run.errors().empty()) << run.errors();
 }
 
+// The soldier of the main menu holds the carried weapon in its right hand, and a new
+// selection in the armory is what it holds when the menu comes back.
+TEST_F(Shop, TheMenuSoldierHoldsTheCarriedWeaponInHand) {
+  run.load("Mainmenu");
+  run.data().carData[3]->unlocked = true;
+  run.data().selectedCar = 3;
+  run.load("Mainmenu");
+  run.frames(2);
+  EXPECT_EQ(shownOn("WeaponInHand"), Names{"Sniper Rifle"});
+  const engine::Vec3 hand = run.at("WeaponInHand").transform().position();
+  EXPECT_LT(glm::length(engine::Vec2(hand.x - 2.7f, hand.z + 1.6f)), 0.6f) << "beside the soldier";
+  EXPECT_GT(hand.y, 0.5f) << "at the hanging hand's height, not on the ground";
+  EXPECT_LT(hand.y, 1.3f);
+  run.load("VehicleSelection");
+  run.frames(1);
+  run.click(kRows + "Pistol");
+  run.click(kSelect);
+  run.frames(2);
+  ASSERT_EQ(run.scene(), "Mainmenu");
+  EXPECT_EQ(shownOn("WeaponInHand"), Names{"Pistol"});
+  EXPECT_TRUE(run.errors().empty()) << run.errors();
+}
+
 TEST_F(Shop, GrenadesCostACoinEach) {
   open(100, 2);
   run.data().grenades = 1;
