@@ -11,6 +11,8 @@
 #include "engine/ui/Text.h"
 #include "mission/KeyHint.h"
 #include "mission/Pilot.h"
+#include "shooter/PlayerWeapons.h"
+#include "shooter/WeaponBehaviour.h"
 
 namespace {
 
@@ -160,10 +162,9 @@ TEST(Pointer, FreeAtEveryPanelThatWaitsForAClick) {
 }
 
 // A gamepad alone: from the main menu through the level and weapon choice into level 1, past its
-// cutscene and briefing, then paused and back to the main menu.
-// Not passing yet: after the weapon choice the gameplay scene reached from the menus has no
-// Overlay/StartPanel at that path; left disabled until that is found.
-TEST(Gamepad, DISABLED_FromTheMainMenuIntoALevelAndBack) {
+// story, cutscene and briefing; then it looks, aims, fires and reloads, pauses and goes back to the
+// main menu.
+TEST(Gamepad, FromTheMainMenuIntoALevelAndBack) {
   Pilot p(0);
   p.send({{"cmd", "load"}, {"scene", "Mainmenu"}});
   p.frames(2);
@@ -178,6 +179,13 @@ TEST(Gamepad, DISABLED_FromTheMainMenuIntoALevelAndBack) {
     p.frames(30);
     return p.engine().activeSceneName();
   };
+  auto closeAd = [&] {
+    for (int i = 0; i < 12 && p.engine().input().heldByOverlay(); ++i) {
+      p.seconds(1);
+      pad("PadEast");
+    }
+    ASSERT_FALSE(p.engine().input().heldByOverlay());
+  };
   pad("PadDown", 3);  // the first press focuses CAMPAIGN, then SURVIVAL, then PLAY
   pad("PadSouth");
   ASSERT_EQ(untilScene("LevelSelection"), "LevelSelection");
@@ -190,24 +198,42 @@ TEST(Gamepad, DISABLED_FromTheMainMenuIntoALevelAndBack) {
   }
   ASSERT_EQ(untilScene("GameplayScene"), "GameplayScene");
   // The interstitial ad of the way in: the pad's back button closes it once it can be closed.
-  for (int i = 0; i < 12 && p.engine().input().heldByOverlay(); ++i) {
-    p.seconds(1);
-    pad("PadEast");
-  }
-  ASSERT_FALSE(p.engine().input().heldByOverlay());
+  closeAd();
   for (int i = 0; i < 8 && (shown(p, "Level1/StoryPanel") || shown(p, "Overlay/SkipCutsceneButton")); ++i) {
     pad("PadSouth");  // the story's pages and the cutscene's SKIP
     p.seconds(1.5);
   }
   ASSERT_FALSE(shown(p, "Level1/StoryPanel"));
   p.seconds(3.2);
-  pad("PadSouth");  // START
-  p.frames(2);
-  EXPECT_FALSE(shown(p, "Overlay/StartPanel"));
+  ASSERT_TRUE(shown(p, "Overlay/StartPanel"));
+  pad("PadSouth");  // START: the briefing goes away with its button
+  EXPECT_EQ(p.engine().findByPath("Overlay/StartPanel"), nullptr);
   EXPECT_TRUE(p.engine().application().cursorLocked) << "playing";
+
+  // The right stick looks round, as the pointer does.
+  const float yaw = p.object("Player").transform().eulerAngles().y;
+  p.send({{"cmd", "axis"}, {"axis", "Mouse X"}, {"value", 2}});
+  p.frames(10);
+  p.send({{"cmd", "axis"}, {"axis", "Mouse X"}, {"value", 0}});
+  EXPECT_NE(p.object("Player").transform().eulerAngles().y, yaw) << "the view turned";
+  auto& weapons = *p.object("Player/CameraRig/Main Camera/Weapons").getComponent<shooter::PlayerWeapons>();
+  shooter::WeaponBehaviour& gun = *weapons.currentWeaponBehaviour();
+  pad("PadLeftTrigger");
+  p.frames(20);
+  EXPECT_TRUE(gun.aiming) << "the left trigger aims";
+  const int clip = gun.bulletsLeft;
+  pad("PadRightTrigger");
+  p.frames(20);
+  EXPECT_EQ(gun.bulletsLeft, clip - 1) << "the right trigger fires";
+  pad("PadWest");
+  EXPECT_TRUE(gun.reloading) << "X reloads";
+  p.seconds(3);
+  EXPECT_EQ(gun.bulletsLeft, gun.bulletsPerClip);
+
   pad("PadStart");
   ASSERT_TRUE(shown(p, "Overlay/PauseDialog"));
+  closeAd();  // the pause's interstitial
   pad("PadDown", 4);  // RESUME, RESTART, CONTROLS, MAIN MENU
   pad("PadSouth");
-  EXPECT_EQ(untilScene("MainMenu"), "MainMenu");
+  EXPECT_EQ(untilScene("Mainmenu"), "Mainmenu");
 }
