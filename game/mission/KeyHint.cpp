@@ -28,8 +28,11 @@ const char* interactionVerb() {
 
 engine::Text* KeyHint::text() const { return label ? label.get() : getComponent<engine::Text>(); }
 
+// Over the bright ground and the weapon in hand a bare line of text is hard to read: a hint with
+// a plate shows and hides the plate it sits on.
 void KeyHint::show(bool on) {
-  if (engine::Text* t = text(); t && &t->gameObject() != &gameObject()) t->gameObject().setActive(on);
+  if (plate) plate->setActive(on);
+  else if (engine::Text* t = text(); t && &t->gameObject() != &gameObject()) t->gameObject().setActive(on);
 }
 
 std::string KeyHint::words() const {
@@ -77,6 +80,7 @@ void KeyHint::reflect(engine::TypeBuilder<KeyHint>& t) {
   t.field("kind", &KeyHint::kind)
       .field("button", &KeyHint::button)
       .field("label", &KeyHint::label)
+      .field("plate", &KeyHint::plate)
       .field("showSeconds", &KeyHint::showSeconds)
       .field("onlyLevel", &KeyHint::onlyLevel);
   t.state("offering", &KeyHint::offering_).state("aimShown", &KeyHint::aimShown_);

@@ -27,6 +27,7 @@ class KeyHint : public engine::Behaviour {
   KeyHintKind kind = KeyHintKind::Interaction;
   std::string button = "Use";           // the key map's named button the hint names
   engine::Ref<engine::Text> label;      // none: the Text on this object
+  engine::Ref<engine::GameObject> plate;  // optional: the dark strip the label is read on, shown with it
   float showSeconds = 5;                // how long the aim hint stays
   int onlyLevel = 0;                    // the aim hint: only on this campaign level (0: every level)
 

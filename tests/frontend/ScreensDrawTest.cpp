@@ -229,6 +229,9 @@ TEST_F(Screens, Level1FromTheStoryToTheResult) {
   p.click("Overlay/StartPanel/StartButton");
   p.frames(10);
   check(p, "5-play", {{"HUD/TopPanel", "HUD/Counter"}, {"HUD/TopPanel", "HUD/Feedback/Ammo"}}, true);
+  p.key("LeftControl");  // a shot from the hip brings the aim hint
+  p.frames(20);
+  check(p, "5-aim-hint");
   p.send({{"cmd", "call"}, {"path", "Mission"}, {"component", "GamePlay"}, {"op", "RunObjectiveNotifier"},
           {"arg", "Objective complete: the first marked soldier is down"}});
   p.frames(2);

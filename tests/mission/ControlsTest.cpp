@@ -99,8 +99,9 @@ TEST(ControlsPage, OpensFromTheMainMenuAndEscapeDoesNotQuit) {
   EXPECT_TRUE(p.engine().application().quitRequested());
 }
 
-// The interact hint names its action and the key of the device in use; a pickup and the first
-// shot from the hip on level 1 bring their own hints.
+// The interact hint names its action and the key of the device in use; the first shot from the
+// hip on level 1 brings the aim hint, on its plate (the pickup's hint is read on level 11's
+// walkthrough).
 TEST(KeyHints, NameTheActionAndTheKeyOfTheDeviceInUse) {
   Pilot p(1);
   toPlay(p);
@@ -117,7 +118,7 @@ TEST(KeyHints, NameTheActionAndTheKeyOfTheDeviceInUse) {
   p.key("LeftControl");
   p.frames(20);
   ASSERT_TRUE(shown(p, "HUD/KeyHints/AimHint"));
-  EXPECT_EQ(textOf(p, "HUD/KeyHints/AimHint"), "Right mouse button aims: hip fire is loose");
+  EXPECT_EQ(textOf(p, "HUD/KeyHints/AimHint/Text"), "Right mouse button aims: hip fire is loose");
   p.seconds(7);
   EXPECT_FALSE(shown(p, "HUD/KeyHints/AimHint"));
   p.key("LeftControl");
