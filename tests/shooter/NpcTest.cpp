@@ -148,7 +148,7 @@ TEST(Death, StopsDropsAWeaponForAWhileAndLeavesTheRegistry) {
 
 // The body falls once: a model with a "Death" clip lays itself down where the root stands upright
 // (and its standing hit volumes go); a model without one has its root toppled by physics.
-TEST(Death, TheBodyFallsByTheClipOrElseByPhysicsNeverBoth) {
+TEST(Death, TheBodyFallsByTheClipOrElseByPhysicsNeverBothAndItsMarkGoes) {
   struct Case {
     const char* model;
     bool fallsByClip;
@@ -160,9 +160,13 @@ TEST(Death, TheBodyFallsByTheClipOrElseByPhysicsNeverBoth) {
     engine::GameObject& soldier = w.spawn("shooter/Soldier", {0, 0, 0});
     auto* model = soldier.transform().find("Body")->gameObject().getComponent<engine::ModelRenderer>();
     model->model = w.engine().assets().load<engine::Model>(c.model);
+    engine::GameObject& mark = w.engine().createObject("Marker");
+    mark.transform().setParent(&soldier.transform());
+    soldier.getComponent<shooter::NPCDamage>()->hideOnDeath.emplace_back(&mark);
     w.frame();
     soldier.getComponent<shooter::NPCDamage>()->ApplyDamage(500, shooter::BodyPart::Torso, nullptr, {0, 0, 1});
     w.run(1.5);
+    EXPECT_FALSE(mark.activeSelf()) << "the mark of a living man stays over the corpse";
     if (c.fallsByClip) {
       EXPECT_EQ(model->clip, "Death");
       EXPECT_GT(soldier.transform().up().y, 0.99f) << "the root was toppled as well";

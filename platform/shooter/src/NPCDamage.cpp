@@ -25,6 +25,7 @@ void NPCDamage::reflect(engine::TypeBuilder<NPCDamage>& t) {
   t.field("droppedWeaponSeconds", &NPCDamage::droppedWeaponSeconds);
   t.field("corpseSeconds", &NPCDamage::corpseSeconds);
   t.field("collapseImpulse", &NPCDamage::collapseImpulse);
+  t.field("hideOnDeath", &NPCDamage::hideOnDeath);
   t.field("deathSound", &NPCDamage::deathSound);
   t.state("dead", &NPCDamage::dead);
   t.state("killedByHeadHit", &NPCDamage::killedByHeadHit);
@@ -57,6 +58,8 @@ void NPCDamage::Die(bool headHit, Vec3 direction) {
   killedByHeadHit = headHit;
   if (NPCBrain* brain = getComponent<NPCBrain>()) brain->stopForDeath();
   collapse(direction);
+  for (const auto& shown : hideOnDeath)
+    if (shown) shown->setActive(false);
   dropWeapon();
   playSoundAt(engine(), deathSound, transform().position());
   Hooks::of(engine()).characterDied.emit(gameObject(), headHit);

@@ -7,8 +7,9 @@
 // where it stands; a model without one is toppled under physics), it drops its weapon
 // (a pickup that the game's `DestroyWeapon` removes after `droppedWeaponSeconds`),
 // `Hooks::characterDied` is told whether the killing hit was on the head, and the body goes after
-// `corpseSeconds`.
+// `corpseSeconds`. What it shows only while alive (`hideOnDeath`) is switched off.
 #include <memory>
+#include <vector>
 
 #include "engine/Component.h"
 #include "shooter/NPCBodyPart.h"
@@ -29,6 +30,8 @@ class NPCDamage : public engine::Behaviour {
   float droppedWeaponSeconds = 30;
   float corpseSeconds = 12;  // 0 keeps the body
   float collapseImpulse = 2.5f;
+  // Switched off at death: what only a living NPC shows (the red mark over a marked man).
+  std::vector<engine::Ref<engine::GameObject>> hideOnDeath;
   std::shared_ptr<const engine::AudioClip> deathSound;
   bool dead = false;
   bool killedByHeadHit = false;
