@@ -271,6 +271,20 @@ TEST_F(Screens, TheControlsPageFromTheMainMenu) {
   checkControlsPage(p, "14-controls-menu", "DialogCanvas/ControlsPage");
 }
 
+// At level 3's bomb, its guards down: the interact button and its hint, "Hold E to defuse".
+TEST_F(Screens, TheHoldHintAtTheBomb) {
+  Pilot p(3);
+  p.startMission();
+  p.follow("Level3/Routes/ToCover");
+  p.key("LeftAlt");
+  for (const char* guard : {"Level3/Guard1", "Level3/Guard2", "Level3/Guard3", "Level3/Guard4"}) p.shootDown(guard, 20);
+  p.key("LeftAlt");
+  p.follow("Level3/Routes/ToBomb", false, 0.3f);
+  p.frames(1);
+  ASSERT_TRUE(p.object("HUD/InteractButton/KeyHint").activeInHierarchy());
+  check(p, "15-defuse-hint");
+}
+
 TEST_F(Screens, TheResultAfterALossAndOnItsOwn) {
   {
     Pilot p(1);

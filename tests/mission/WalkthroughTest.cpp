@@ -282,7 +282,7 @@ TEST(Level3Walkthrough, TakingDownTheGuardsAndDefusingInTimeWins) {
   p.follow("Level3/Routes/ToBomb", false, 0.3f);
   ASSERT_TRUE(p.object("HUD/InteractButton").activeInHierarchy());
   p.frames(1);
-  EXPECT_EQ(p.object("HUD/InteractButton/KeyHint").getComponent<engine::Text>()->text, "Hold E to defuse");
+  EXPECT_EQ(p.object("HUD/InteractButton/KeyHint/Text").getComponent<engine::Text>()->text, "Hold E to defuse");
   p.holdInteract(3.5);
   EXPECT_EQ(objectives(p, 3), std::vector<std::string>(6, "Done"));
   EXPECT_TRUE(p.mission().leveldone);
