@@ -333,6 +333,8 @@ void GamePlay::InitialLevelSetting() {
     if (Levels* entry = currentLevelEntry()) {
       firstText(UIContainer.counterText).setText(outOf(entry->totalAmmo, entry->totalAmmo));
       writeScoreCounters();
+      // The range counter (score in targets) means something only where there is a score to reach.
+      if (UIContainer.targetBottlesText) show(UIContainer.targetBottlesText, entry->targetScore > 0);
     }
   } else {
     show(UIContainer.topPanel, false);
