@@ -69,6 +69,7 @@ set(JSON_HEADERS
   "platform/engine/include/engine/StyleLibrary.h"
   "platform/engine/include/engine/SceneOutline.h"
   "platform/engine/include/engine/SceneWriter.h"
+  "platform/engine/include/engine/KeyMap.h"
   "game/core/GameDataJson.h"
 )
 set(JSON_INCLUDE "^(nlohmann/|engine/Json\\.h$|engine/JsonFwd\\.h$|engine/FieldCodec\\.h$)")

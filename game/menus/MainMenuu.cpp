@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/ui/Button.h"
+#include "menus/ControlsPage.h"
 #include "engine/ui/Text.h"
 #include "menus/LevelSelection.h"
 #include "menus/MenuSupport.h"
@@ -107,7 +108,8 @@ void MainMenuu::showSoundState() {
 
 // The back key leaves the game from the main menu, at once.
 void MainMenuu::update() {
-  if (engine().input().getKey(engine::Key::Escape)) GameQuit();
+  // Escape quits, but not the press that closes the controls page.
+  if (engine().input().getKey(engine::Key::Escape) && !ControlsPage::holdsBackKey(engine())) GameQuit();
 }
 
 engine::Routine MainMenuu::requestallads() {

@@ -2,9 +2,11 @@
 
 #include "engine/Component.h"
 #include "menus/AutoScrolling.h"
+#include "menus/ControlsPage.h"
 #include "menus/HrefManager.h"
 #include "menus/LevelSelection.h"
 #include "menus/MainMenuu.h"
+#include "menus/MenuFocus.h"
 #include "menus/StarsPopup.h"
 #include "menus/VehicleSelection.h"
 #include "menus/termandcondition.h"
@@ -19,6 +21,8 @@ void registerMenusTypes(engine::TypeRegistry& r) {
   r.add<HrefManager>();
   r.add<StarsPopup>();
   r.add<AutoScrolling>();
+  r.add<ControlsPage>();
+  r.add<MenuFocus>();
 }
 
 }  // namespace torvane

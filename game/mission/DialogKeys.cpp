@@ -2,12 +2,17 @@
 
 #include "engine/Engine.h"
 #include "engine/ui/UiSystem.h"
+#include "menus/MenuFocus.h"
 
 namespace torvane {
 
 void DialogKeys::update() {
   const engine::Input& input = engine().input();
-  if (input.getButtonDown("Submit")) press(submitButton);
+  // With a button focused (menus/MenuFocus.h) the default key clicks that one instead.
+  const auto* focus = getComponent<MenuFocus>();
+  if (input.getButtonDown("Submit")) {
+    if (!focus || !focus->focused()) press(submitButton);
+  }
   else if (input.getButtonDown("Cancel")) press(backButton);
 }
 

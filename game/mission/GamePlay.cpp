@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "menus/ControlsPage.h"
 #include "menus/LevelSelection.h"
 #include "menus/MainMenuu.h"
 #include "mission/CampaignLevel.h"
@@ -353,21 +354,33 @@ void GamePlay::update() {
   holdInteractWithKey();
   const engine::Input& input = engine().input();
   if (input.getKeyDown(engine::Key::K) && developerKeysOn(engine())) OnLevelComplete();
-  // Held, the back button pauses again on every frame.
-  if (input.getKey(engine::Key::Escape)) PauseButtonClick();
+  // Held, the back button pauses again on every frame; not the press that closes the controls page.
+  if (input.getButton("Pause") && !ControlsPage::holdsBackKey(engine())) PauseButtonClick();
   engine().application().cursorLocked = wantsCapturedMouse();
   // A free pointer is for clicking the dialogs: its buttons do not shoot.
   engine().input().mouseButtonsForUi = !engine().application().cursorLocked;
 }
 
-void GamePlay::onDisable() { engine().input().mouseButtonsForUi = false; }
+// The next scene (the result, the menu) starts with the pointer free.
+void GamePlay::onDisable() {
+  engine().input().mouseButtonsForUi = false;
+  engine().application().cursorLocked = false;
+}
 
 // On a desktop the captured mouse stands in for the touch controls: it is free whenever they are
-// away, the game stands still or the briefing waits to be closed, so that dialogs can be clicked.
+// away, the game stands still or a panel of play waits for a click, so that dialogs can be clicked.
 bool GamePlay::wantsCapturedMouse() const {
   auto* touch = touch::TouchControls::find(engine());
-  const GameObject* briefing = UIContainer.startLevelInstructionPanel.get();
-  return touch && touch->isShown() && engine().timeScale() > 0 && !(briefing && briefing->activeInHierarchy());
+  return touch && touch->isShown() && engine().timeScale() > 0 && !panelWaitsForClick();
+}
+
+// The panels shown over play that wait for a click: the briefing's START, the story panel, the
+// objective notifier's OK and the end-of-level panel's continue.
+bool GamePlay::panelWaitsForClick() const {
+  for (const GameObject* panel : {UIContainer.startLevelInstructionPanel.get(), UIContainer.storyPanel.get(),
+                                  UIContainer.notifierPanel.get(), UIContainer.endLevelInstructionPanel.get()})
+    if (panel && panel->activeInHierarchy()) return true;
+  return false;
 }
 
 void GamePlay::updateAutoFire() {

@@ -226,6 +226,7 @@ class GamePlay : public engine::Behaviour {
   void placePlayerAt(const engine::Transform& point);
   void updateAutoFire();
   bool wantsCapturedMouse() const;
+  bool panelWaitsForClick() const;
   void writeScoreCounters();
   void openResultScene();
   void startMissionClock();

@@ -8,6 +8,7 @@
 #include "mission/CameraShake.h"
 #include "mission/CombatFeedback.h"
 #include "mission/DialogKeys.h"
+#include "mission/KeyHint.h"
 #include "mission/ResultPlacement.h"
 #include "mission/ExtractionPoint.h"
 #include "mission/ItemUnlockNotification.h"
@@ -33,6 +34,7 @@ void registerMissionTypes(engine::TypeRegistry& r) {
   r.add<CameraShake>();
   r.add<CombatFeedback>();
   r.add<DialogKeys>();
+  r.add<KeyHint>();
   r.add<ResultPlacement>();
   r.add<ExtractionPoint>();
   r.add<ItemUnlockNotification>();

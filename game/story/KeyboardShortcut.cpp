@@ -11,7 +11,8 @@ void KeyboardShortcut::update() {
   // Paused, the pause dialog covers the button; it would not take a click either.
   if (engine().frameCount() == shownSince_ || engine().timeScale() <= 0) return;
   const engine::Input& input = engine().input();
-  if (!input.getKeyDown(engine::Key::Space) && !input.getKeyDown(engine::Key::Return)) return;
+  // Space, or the dialogs' default key ("Submit": Return and the gamepad's south button).
+  if (!input.getKeyDown(engine::Key::Space) && !input.getButtonDown("Submit")) return;
   auto* button = getComponent<engine::Button>();
   if (button && button->isActiveAndEnabled() && button->interactable) button->onClick.invoke();
 }

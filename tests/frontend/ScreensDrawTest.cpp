@@ -153,6 +153,29 @@ class Screens : public ::testing::Test {
     }
   }
 
+  // The controls page: its four columns and BACK apart, every line in sight (the texts' own
+  // checks), and its window whole on the screen.
+  void checkControlsPage(Pilot& p, const std::string& name, const std::string& page) {
+    const std::string w = page + "/Window/";
+    std::vector<Apart> apart = {{w + "ActionColumn", w + "KeyboardColumn"},
+                                {w + "KeyboardColumn", w + "GamepadColumn"},
+                                {w + "GamepadColumn", w + "TouchColumn"}};
+    for (const char* column : {"ActionColumn", "KeyboardColumn", "GamepadColumn", "TouchColumn"})
+      apart.emplace_back(w + column, w + "BackButton");
+    check(p, name, apart);
+    for (const Size& size : kSizes) {
+      p.engine().application().screenWidth = size.width;
+      p.engine().application().screenHeight = size.height;
+      engine::UiSystem::of(p.engine()).layout();
+      const auto window = shownRect(p.engine(), page + "/Window");
+      ASSERT_TRUE(window) << page << " is not shown";
+      const engine::Rect screen{0, 0, static_cast<float>(size.width), static_cast<float>(size.height)};
+      EXPECT_FALSE(window->x < 0 || window->y < 0 || window->x + window->width > screen.width ||
+                   window->y + window->height > screen.height)
+          << "the controls page " << describe(*window) << " is cut at " << size.width << "x" << size.height;
+    }
+  }
+
   // Shown, and centred across the screen at every size.
   void expectCentred(Pilot& p, const std::string& path) {
     for (const Size& size : kSizes) {
@@ -206,6 +229,9 @@ TEST_F(Screens, Level1FromTheStoryToTheResult) {
   p.click("Overlay/StartPanel/StartButton");
   p.frames(10);
   check(p, "5-play", {{"HUD/TopPanel", "HUD/Counter"}, {"HUD/TopPanel", "HUD/Feedback/Ammo"}}, true);
+  p.key("LeftControl");  // a shot from the hip brings the aim hint
+  p.frames(20);
+  check(p, "5-aim-hint");
   p.send({{"cmd", "call"}, {"path", "Mission"}, {"component", "GamePlay"}, {"op", "RunObjectiveNotifier"},
           {"arg", "Objective complete: the first marked soldier is down"}});
   p.frames(2);
@@ -213,6 +239,11 @@ TEST_F(Screens, Level1FromTheStoryToTheResult) {
   p.click("HUD/PauseButton");
   p.frames(1);
   check(p, "7-pause");
+  p.click("Overlay/PauseDialog/Box/Controls");
+  p.frames(1);
+  checkControlsPage(p, "7-controls", "Overlay/ControlsPage");
+  p.click("Overlay/ControlsPage/Window/BackButton");
+  p.frames(1);
   p.click("Overlay/PauseDialog/Box/Resume");
   p.send({{"cmd", "call"}, {"path", "Mission"}, {"component", "GamePlay"}, {"op", "OnLevelComplete"}});
   p.seconds(3.5);
@@ -229,6 +260,29 @@ TEST_F(Screens, Level1FromTheStoryToTheResult) {
   p.frames(2);
   check(p, "11-result-reward", {{"ResultCanvas/LevelCompleteDialog", "ItemRewardCanvas/Title"},
                                 {"ResultCanvas/LevelCompleteDialog", "ItemRewardCanvas/OpenButton"}});
+}
+
+TEST_F(Screens, TheControlsPageFromTheMainMenu) {
+  Pilot p(0);
+  p.send({{"cmd", "load"}, {"scene", "Mainmenu"}});
+  p.frames(2);
+  p.click("MenuCanvas/ControlsButton");
+  p.frames(1);
+  checkControlsPage(p, "14-controls-menu", "DialogCanvas/ControlsPage");
+}
+
+// At level 3's bomb, its guards down: the interact button and its hint, "Hold E to defuse".
+TEST_F(Screens, TheHoldHintAtTheBomb) {
+  Pilot p(3);
+  p.startMission();
+  p.follow("Level3/Routes/ToCover");
+  p.key("LeftAlt");
+  for (const char* guard : {"Level3/Guard1", "Level3/Guard2", "Level3/Guard3", "Level3/Guard4"}) p.shootDown(guard, 20);
+  p.key("LeftAlt");
+  p.follow("Level3/Routes/ToBomb", false, 0.3f);
+  p.frames(1);
+  ASSERT_TRUE(p.object("HUD/InteractButton/KeyHint").activeInHierarchy());
+  check(p, "15-defuse-hint");
 }
 
 TEST_F(Screens, TheResultAfterALossAndOnItsOwn) {

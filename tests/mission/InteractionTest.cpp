@@ -180,11 +180,11 @@ TEST_F(Interactions, ADefuseReleasedHalfWayKeepsTheViewAndStartsCountingAgain) {
   EXPECT_EQ(g().currentInteraction(), Kind::BombDiffuse);  // a completed defuse leaves the kind as it was
 }
 
-// The Use key (E) holds the interact button exactly as a finger on HOLD does: the same steps, the
+// The Use key (E, the pad's Y) holds the interact button exactly as a finger on HOLD does: the same steps, the
 // same start-over on release, the same completion; offered nothing, it holds nothing.
 TEST_F(Interactions, HoldingEHoldsTheInteractButton) {
   g().level[0].objectives = {"Elsewhere"};
-  auto key = [&](bool down) { e().input().queueKey(engine::Key::E, down); };
+  auto key = [&](bool down, engine::Key k = engine::Key::E) { e().input().queueKey(k, down); };
   key(true);  // no button on offer yet
   s.frames(2);
   key(false);
@@ -199,7 +199,8 @@ TEST_F(Interactions, HoldingEHoldsTheInteractButton) {
     std::function<void()> down, up;
   };
   const Hold holds[] = {{"the HOLD button", [&] { press(); }, [&] { release(); }},
-                        {"the E key", [&] { key(true); }, [&] { key(false); }}};
+                        {"the E key", [&] { key(true); }, [&] { key(false); }},
+                        {"the pad's Y", [&] { key(true, engine::Key::PadNorth); }, [&] { key(false, engine::Key::PadNorth); }}};
   std::vector<int> counts;
   for (const Hold& h : holds) {
     SCOPED_TRACE(h.by);
@@ -213,7 +214,7 @@ TEST_F(Interactions, HoldingEHoldsTheInteractButton) {
     EXPECT_EQ(t.interactCount, 100);
     EXPECT_TRUE(firstPerson());
   }
-  EXPECT_EQ(counts, (std::vector<int>{50, 50}));
+  EXPECT_EQ(counts, (std::vector<int>{50, 50, 50}));
 
   key(true);
   s.frames(200);

@@ -279,6 +279,8 @@ TEST(Level3Walkthrough, TakingDownTheGuardsAndDefusingInTimeWins) {
   p.key("LeftAlt");
   p.follow("Level3/Routes/ToBomb", false, 0.3f);
   ASSERT_TRUE(p.object("HUD/InteractButton").activeInHierarchy());
+  p.frames(1);
+  EXPECT_EQ(p.object("HUD/InteractButton/KeyHint/Text").getComponent<engine::Text>()->text, "Hold E to defuse");
   p.holdInteract(3.5);
   EXPECT_EQ(p.objectives(3), std::vector<std::string>(6, "Done"));
   EXPECT_TRUE(p.mission().leveldone);
@@ -401,14 +403,17 @@ torvane::WeaponPickup* lyingWeapon(Pilot& p, int weaponNumber) {
   return nullptr;
 }
 
-// Walks up to a weapon lying in the level, looks down at it and uses it.
-void takeWeapon(Pilot& p, int weaponNumber) {
+// Walks up to a weapon lying in the level, looks down at it, reads the hint that names the key
+// and what it does, and uses it.
+void takeWeapon(Pilot& p, int weaponNumber, const std::string& hint) {
   torvane::WeaponPickup* pickup = lyingWeapon(p, weaponNumber);
   ASSERT_NE(pickup, nullptr) << "no weapon " << weaponNumber << " lies in the level";
   const engine::Vec3 at = pickup->transform().position();
   p.walkTo(at, false, 1.2f);
   p.aimAt(at + engine::Vec3(0, 0.04f, 0));
   p.frames(2);
+  EXPECT_TRUE(p.object("HUD/KeyHints/PickupHint").activeInHierarchy());
+  EXPECT_EQ(p.object("HUD/KeyHints/PickupHint/Text").getComponent<engine::Text>()->text, hint);
   p.key("E");
   p.seconds(0.6);  // the weapon in hand goes down and the new one comes up
 }
@@ -428,15 +433,15 @@ TEST(Level11Walkthrough, ArmingUpFromWhatLiesAboutClearsTheOutpost) {
   p.key("LeftAlt");
   ASSERT_TRUE(p.get("Level11/Sentry", "NPCDamage", "dead").get<bool>());
   p.seconds(1);  // the rifle falls where the sentry fell
-  takeWeapon(p, 3);  // the rifle the sentry dropped
+  takeWeapon(p, 3, "Press E to pick up");  // the rifle the sentry dropped
   EXPECT_TRUE(weapons.weaponAt(3)->haveWeapon);
   EXPECT_EQ(weapons.currentWeapon, 3);
 
   p.follow("Level11/Routes/ToCache");
   const int pistolReserve = weapons.weaponAt(2)->ammo;
-  takeWeapon(p, 2);  // the pistol on the crate: a clip for the one carried
+  takeWeapon(p, 2, "Press E to take its ammunition");  // the pistol on the crate: a clip for the one carried
   EXPECT_EQ(weapons.weaponAt(2)->ammo, pistolReserve + weapons.weaponAt(2)->bulletsPerClip);
-  takeWeapon(p, 4);  // the shotgun beside it
+  takeWeapon(p, 4, "Press E to pick up");  // the shotgun beside it
   EXPECT_EQ(weapons.currentWeapon, 4);
   p.key("Alpha3");  // back to the rifle
   p.seconds(0.6);

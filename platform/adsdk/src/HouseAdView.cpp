@@ -28,8 +28,10 @@ void HouseAdView::update() {
     if (presenter_) presenter_->rewardEarned(*this);
   }
   refresh();
-  // The back key closes what the close button would: the game's keys are the ad's while it is in front.
-  if (closable && engine().input().deviceKeyDown(engine::Key::Escape)) Close();
+  // The back key (Escape, the gamepad's east button) closes what the close button would: the game's
+  // keys are the ad's while it is in front.
+  const engine::Input& input = engine().input();
+  if (closable && (input.deviceKeyDown(engine::Key::Escape) || input.deviceKeyDown(engine::Key::PadEast))) Close();
 }
 
 void HouseAdView::refresh() {

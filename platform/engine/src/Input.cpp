@@ -1,5 +1,7 @@
 #include "engine/Input.h"
 
+#include "engine/KeyMap.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -10,7 +12,9 @@ constexpr std::string_view kKeyNames[] = {
     "U", "V", "W", "X", "Y", "Z", "Alpha0", "Alpha1", "Alpha2", "Alpha3", "Alpha4", "Alpha5", "Alpha6", "Alpha7",
     "Alpha8", "Alpha9", "Space", "Return", "Escape", "Tab", "Backspace", "LeftShift", "RightShift", "LeftControl",
     "RightControl", "LeftAlt", "UpArrow", "DownArrow", "LeftArrow", "RightArrow", "F1", "F2", "F3", "F12",
-    "Mouse0", "Mouse1", "Mouse2"};
+    "Mouse0", "Mouse1", "Mouse2", "PadSouth", "PadEast", "PadWest", "PadNorth", "PadBack", "PadGuide", "PadStart",
+    "PadLeftStick", "PadRightStick", "PadLeftShoulder", "PadRightShoulder", "PadUp", "PadDown", "PadLeft",
+    "PadRight", "PadLeftTrigger", "PadRightTrigger"};
 static_assert(std::size(kKeyNames) == static_cast<std::size_t>(Key::Count));
 }  // namespace
 
@@ -23,23 +27,15 @@ std::optional<Key> keyFromName(std::string_view name) {
 std::string_view keyName(Key key) { return kKeyNames[static_cast<std::size_t>(key)]; }
 
 Input::Input() {
-  bindButton("Jump", {Key::Space});
-  bindButton("Fire1", {Key::Mouse0, Key::LeftControl});
-  bindButton("Fire2", {Key::Mouse1, Key::LeftAlt});
-  bindButton("Submit", {Key::Return});
-  bindButton("Cancel", {Key::Escape});
-  bindButton("Crouch", {Key::C});
-  bindButton("Run", {Key::LeftShift});
-  bindButton("Reload", {Key::R});
-  bindButton("Use", {Key::E});
+  for (auto& [name, keys] : KeyMap::defaultButtons()) bindButton(name, keys);
 }
 
 void Input::bindButton(std::string name, std::vector<Key> keys) { buttons_[std::move(name)] = std::move(keys); }
 
 float Input::getAxis(std::string_view axis) const {
   float keys = 0;
-  if (axis == "Horizontal") keys = (getKey(Key::D) || getKey(Key::RightArrow) ? 1.f : 0.f) - (getKey(Key::A) || getKey(Key::LeftArrow) ? 1.f : 0.f);
-  else if (axis == "Vertical") keys = (getKey(Key::W) || getKey(Key::UpArrow) ? 1.f : 0.f) - (getKey(Key::S) || getKey(Key::DownArrow) ? 1.f : 0.f);
+  if (axis == "Horizontal") keys = (getButton("MoveRight") ? 1.f : 0.f) - (getButton("MoveLeft") ? 1.f : 0.f);
+  else if (axis == "Vertical") keys = (getButton("MoveForward") ? 1.f : 0.f) - (getButton("MoveBack") ? 1.f : 0.f);
   else if (axis == "Mouse X") keys = heldByOverlay() ? 0.f : mouseDelta_.x;
   else if (axis == "Mouse Y") keys = heldByOverlay() ? 0.f : mouseDelta_.y;
   if (heldByOverlay()) return keys;
@@ -78,6 +74,7 @@ void Input::queueTouch(Touch touch) {
   queue_.push_back(e);
 }
 void Input::setAnalogAxis(std::string_view axis, float value) { analog_[std::string(axis)] = value; }
+void Input::queueGamepadUse() { queue_.push_back({Event::GamepadUse}); }
 
 void Input::holdForOverlay(const void* overlay) {
   if (std::find(overlays_.begin(), overlays_.end(), overlay) == overlays_.end()) overlays_.push_back(overlay);
@@ -119,14 +116,18 @@ void Input::sample() {
           overlayPressed_[i] = false;
         }
         held_[i] = e.pressed;
+        if (e.pressed) gamepadInUse_ = isGamepadKey(e.key);
         break;
       }
       case Event::MouseMove:
+        if (e.delta.x != 0 || e.delta.y != 0 || e.position.x != mouse_.x || e.position.y != mouse_.y) gamepadInUse_ = false;
         mouse_ = e.position;
         mouseDelta_ += e.delta;
         break;
       case Event::Scroll: scrollDelta_ += e.delta; break;
+      case Event::GamepadUse: gamepadInUse_ = true; break;
       case Event::TouchEvent: {
+        gamepadInUse_ = false;
         auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.touch.fingerId; });
         if (it == touches_.end()) touches_.push_back(e.touch);
         else *it = e.touch;

@@ -228,7 +228,8 @@ void PlayerWeapons::update() {
   FPSPlayer* p = player();
   if (holstered_ || (p && p->dead)) return;
   readSlotKeys();
-  if (engine().input().getKeyDown(Key::G)) throwOffhand();
+  if (engine().input().getButtonDown("NextWeapon")) selectNextWeapon();
+  if (engine().input().getButtonDown("Grenade")) throwOffhand();
   WeaponBehaviour* w = currentWeaponBehaviour();
   if (!w || switching) return;
   const engine::Input& input = engine().input();
@@ -246,6 +247,20 @@ void PlayerWeapons::readSlotKeys() {
     if (!input.getKeyDown(kSlotKeys[slot])) continue;
     if (WeaponBehaviour* w = weaponAt(slot); w && w->haveWeapon) StartSelectWeapon(w->weaponNumber);
     return;
+  }
+}
+
+// The next carried weapon after the one in hand, round the slots (what a pad has in place of the
+// number keys). Thrown weapons are left out: they have the grenade button.
+void PlayerWeapons::selectNextWeapon() {
+  if (switching) return;
+  for (int step = 1; step < slotCount(); ++step) {
+    const int slot = (currentWeapon + step) % slotCount();
+    WeaponBehaviour* w = weaponAt(slot);
+    if (w && w->haveWeapon && w->fireMode != FireMode::Thrown) {
+      StartSelectWeapon(w->weaponNumber);
+      return;
+    }
   }
 }
 

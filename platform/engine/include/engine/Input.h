@@ -19,10 +19,14 @@ enum class Key {
   Space, Return, Escape, Tab, Backspace, LeftShift, RightShift, LeftControl, RightControl, LeftAlt,
   UpArrow, DownArrow, LeftArrow, RightArrow, F1, F2, F3, F12,
   Mouse0, Mouse1, Mouse2,
+  // A gamepad's buttons and triggers (the key map's "gamepad" part names them).
+  PadSouth, PadEast, PadWest, PadNorth, PadBack, PadGuide, PadStart, PadLeftStick, PadRightStick,
+  PadLeftShoulder, PadRightShoulder, PadUp, PadDown, PadLeft, PadRight, PadLeftTrigger, PadRightTrigger,
   Count
 };
 std::optional<Key> keyFromName(std::string_view name);
 std::string_view keyName(Key key);
+inline bool isGamepadKey(Key key) { return key >= Key::PadSouth && key <= Key::PadRightTrigger; }
 
 enum class TouchPhase { Began, Moved, Stationary, Ended };
 struct Touch {
@@ -40,9 +44,11 @@ class Input {
   bool getKey(Key k) const { return !heldByOverlay() && held_[idx(k)] && !overlayPressed_[idx(k)]; }
   bool getKeyDown(Key k) const { return !heldByOverlay() && down_[idx(k)] && !downUnseen_[idx(k)]; }
   bool getKeyUp(Key k) const { return !heldByOverlay() && up_[idx(k)] && !upUnseen_[idx(k)]; }
-  // "Horizontal", "Vertical" (keys and analog sticks), "Mouse X", "Mouse Y" (pointer motion).
+  // "Horizontal", "Vertical" (the buttons "MoveRight"/"MoveLeft" and "MoveForward"/"MoveBack", and
+  // analog sticks), "Mouse X", "Mouse Y" (pointer motion).
   float getAxis(std::string_view axis) const;
-  // Named buttons ("Jump", "Fire1", "Fire2", "Submit", "Cancel", "Crouch", "Run", "Reload", "Use").
+  // Named buttons ("Jump", "Fire1", "Fire2", "Submit", "Cancel", "Crouch", "Run", "Reload", "Use",
+  // "Pause", "NextWeapon", "Grenade", "MenuUp"…; engine/KeyMap.h has the whole list).
   bool getButton(std::string_view button) const;
   bool getButtonDown(std::string_view button) const;
   bool getButtonUp(std::string_view button) const;
@@ -51,6 +57,9 @@ class Input {
   // Mouse wheel notches this frame: y > 0 rolled away from the user, x > 0 to the right.
   Vec2 mouseScrollDelta() const { return heldByOverlay() ? Vec2{0, 0} : scrollDelta_; }
   const std::vector<Touch>& touches() const { return touches_; }
+  // True from a gamepad's button or stick until a key, the mouse or a touch is used again: what
+  // the game names in its key hints.
+  bool gamepadInUse() const { return gamepadInUse_; }
 
   // ---- an overlay in front of the whole game ------------------------------------------------
   // A full-screen overlay (an ad over the game) takes the input while it is in front: for the game,
@@ -78,6 +87,8 @@ class Input {
   void queueTouch(Touch touch);
   // Analog value of an axis from a stick or an on-screen joystick, added to the keys' value.
   void setAnalogAxis(std::string_view axis, float value);
+  // A gamepad was used (a stick moved past its dead zone, a button pressed).
+  void queueGamepadUse();
   // Binds a named button to keys (the key map of the settings file).
   void bindButton(std::string name, std::vector<Key> keys);
   void releaseAll();
@@ -88,7 +99,7 @@ class Input {
  private:
   static std::size_t idx(Key k) { return static_cast<std::size_t>(k); }
   struct Event {
-    enum Kind { KeyEvent, MouseMove, Scroll, TouchEvent } kind;
+    enum Kind { KeyEvent, MouseMove, Scroll, TouchEvent, GamepadUse } kind;
     Key key = Key::None;
     bool pressed = false;
     Vec2 position{0, 0}, delta{0, 0};
@@ -105,6 +116,7 @@ class Input {
   Vec2 mouse_{0, 0}, mouseDelta_{0, 0}, scrollDelta_{0, 0};
   std::vector<Touch> touches_;
   std::vector<const void*> overlays_;
+  bool gamepadInUse_ = false;
 };
 
 }  // namespace engine

@@ -3,9 +3,9 @@
 // weapon objects by slot: 0 bare hands, 1 knife, 2 pistol, 3 assault rifle, 4 shotgun, 5 sniper
 // rifle, 6 bow, 7 grenades, 8 submachine gun; slots 2–6 and 8 are the shop's weapons 0–5.
 //
-// Input while the player lives: number keys pick a slot, "Fire1" pulls the trigger (held for
-// automatic and melee weapons), "Fire2" toggles aiming, "Reload" reloads, G throws a grenade with
-// the off hand and goes back to the weapon in hand. With the player's auto-fire flag on, the weapon
+// Input while the player lives: number keys pick a slot, "NextWeapon" the next carried weapon,
+// "Fire1" pulls the trigger (held for automatic and melee weapons), "Fire2" toggles aiming,
+// "Reload" reloads, "Grenade" throws a grenade with the off hand and goes back to the weapon in hand. With the player's auto-fire flag on, the weapon
 // fires by itself while an NPC is under the crosshair within its range.
 #include <string>
 #include <vector>
@@ -87,6 +87,7 @@ class PlayerWeapons : public engine::Behaviour {
   bool autoFireWanted(const WeaponBehaviour& weapon) const;
   void readSlotKeys();
   void throwOffhand();
+  void selectNextWeapon();
 
   bool triggerHeld_ = false;
   bool holstered_ = false;
