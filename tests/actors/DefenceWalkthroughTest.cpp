@@ -52,9 +52,9 @@ TEST(Level8Walkthrough, HoldingThePostThroughTheWavesWins) {
   const double began = walkOntoThePost(p);
   ASSERT_GE(began, 0) << "the defence has begun";
   int bestStreak = 0;
-  for (int step = 0; step < 50 * 10 && !p.mission().leveldone && !p.dead(); ++step) {
-    fire(p, 0);
-    for (int frame = 0; frame < 6 && !p.mission().leveldone; ++frame) p.frames(1);
+  for (int step = 0; step < 50 * 8 && !p.mission().leveldone && !p.dead(); ++step) {
+    fire(p, 0);  // measured bursts: the rifle's rounds must last the three waves
+    for (int frame = 0; frame < 8 && !p.mission().leveldone; ++frame) p.frames(1);
     if (p.object("HUD/KillStreak").activeSelf())
       bestStreak = std::max(bestStreak, std::stoi(p.get("HUD/KillStreak/Count", "Text", "text").get<std::string>()));
   }
