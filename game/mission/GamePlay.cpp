@@ -32,6 +32,7 @@
 #include "shooter/FPSPlayer.h"
 #include "shooter/Hooks.h"
 #include "shooter/LookController.h"
+#include "shooter/NPCRegistry.h"
 #include "shooter/PlayerWeapons.h"
 #include "story/CutsceneRunner.h"
 #include "story/MissionTextTyping.h"
@@ -178,6 +179,7 @@ void GamePlay::awake() {
   if (startsInTestMode()) setUpTestMode();
   if (setsUpLevels(engine().application().platform())) setUpLevelOrArena();
   prepareOpening();
+  holdUntilStart();
   OnDestroyNPCEvent.addListener([] {
     if (instance) instance->OnDestroyTarget();
   });
@@ -285,6 +287,7 @@ void GamePlay::start() {
     SoundManager::Instance->SetVolume(kGameplayMusicVolume);
   }
   show(UIContainer.readyUI, true);
+  holdPlayerUntilStart();
   invoke(&GamePlay::InitialLevelSetting, kGetReadySeconds);
   if (GoogleAdMobController::instance()) GoogleAdMobController::instance()->RefreshInternet();
   playOpening();
@@ -358,7 +361,10 @@ void GamePlay::update() {
   engine().input().mouseButtonsForUi = !engine().application().cursorLocked;
 }
 
-void GamePlay::onDisable() { engine().input().mouseButtonsForUi = false; }
+void GamePlay::onDisable() {
+  engine().input().mouseButtonsForUi = false;
+  shooter::NPCRegistry::of(engine()).holdOff(false);  // the hold belongs to this mission
+}
 
 // On a desktop the captured mouse stands in for the touch controls: it is free whenever they are
 // away, the game stands still or the briefing waits to be closed, so that dialogs can be clicked.
@@ -480,7 +486,30 @@ void GamePlay::HideStartInstructionPanel() {
   show(UIContainer.startLevelInstructionPanel, false);
   StartLevel();
   PlayUIButtonSound();
+  releaseAtStart();
   startMissionClock();
+}
+
+// ---- the wait for START -----------------------------------------------------------------------
+// A scene with a briefing panel begins its mission when the player closes it, whatever came first
+// (the story, the level-start cutscene, the get-ready pause): until then the level's enemies leave
+// the player alone, the bombs already in place are not lit, the mission clock waits, and the player
+// neither walks nor shoots (so the waiting is no head start for either side).
+
+void GamePlay::holdUntilStart() {
+  if (!UIContainer.startLevelInstructionPanel) return;
+  waitingForStart_ = true;
+  shooter::NPCRegistry::of(engine()).holdOff(true);
+}
+
+void GamePlay::holdPlayerUntilStart() {
+  if (waitingForStart_) view_.set({.playerControls = false});
+}
+
+void GamePlay::releaseAtStart() {
+  if (!std::exchange(waitingForStart_, false)) return;
+  shooter::NPCRegistry::of(engine()).holdOff(false);
+  view_.set({.playerControls = true});
 }
 
 // A level with a time limit (its table entry's totalTime) counts it down on its own clock from the

@@ -210,6 +210,8 @@ class GamePlay : public engine::Behaviour {
   std::string briefingOf(int n) const;
   // The level's opening (its story panel, its level-start cutscene) is still playing.
   bool isOpening() const { return opening_ != Opening::Done; }
+  // The mission waits for the player to close the briefing (START): until then nobody fights.
+  bool waitsForStart() const { return waitingForStart_; }
 
   void awake() override;
   void onEnable() override;
@@ -241,6 +243,11 @@ class GamePlay : public engine::Behaviour {
   void hudActionCommentOp(std::string cmt) { HUDActionComment(std::move(cmt), 0); }
   bool isBombInteraction() const;
 
+  // ---- the wait for START ----
+  void holdUntilStart();
+  void holdPlayerUntilStart();
+  void releaseAtStart();
+
   // ---- the level's opening ----
   enum class Opening { Story, Cutscene, Done };
   void prepareOpening();
@@ -253,6 +260,7 @@ class GamePlay : public engine::Behaviour {
   float alarmRememberedVolume_ = 1;  // the source's volume before the low-health alarm
   Opening opening_ = Opening::Done;  // the part of the level's opening that plays
   bool setUpHeld_ = false;           // the get-ready set-up came due during the opening
+  bool waitingForStart_ = false;     // the briefing has not been closed yet
   ViewModes view_{*this};
 };
 

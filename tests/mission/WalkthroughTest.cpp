@@ -6,7 +6,11 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "mission/BombTimer.h"
 #include "mission/TimerScript.h"
+#include "shooter/FPSPlayer.h"
+#include "shooter/NPCBrain.h"
+#include "story/StoryStarterPanel.h"
 #include "props/WeaponPickup.h"
 #include "shooter/PlayerWeapons.h"
 #include "shooter/WeaponBehaviour.h"
@@ -292,7 +296,7 @@ TEST(Level3Walkthrough, TakingDownTheGuardsAndDefusingInTimeWins) {
  }
 }
 
-// The clock waits for START; waited out, the bomb goes off and the time-up loses.
+// The clock and the fuse wait for START; waited out, the bomb goes off and the time-up loses.
 TEST(Level3Walkthrough, TheClockRunningOutLoses) {
   Pilot p(3);
   p.seconds(3.2 + 20);  // the briefing read at leisure
@@ -301,8 +305,10 @@ TEST(Level3Walkthrough, TheClockRunningOutLoses) {
   p.click("Overlay/StartPanel/StartButton");
   EXPECT_TRUE(clock.isRunning());
   EXPECT_EQ(clock.secondsLeft(), 120);
-  p.seconds(119);
-  EXPECT_TRUE(p.object("Level3/Fire").activeInHierarchy());  // the fuse, lit at the level's start, has run out
+  p.seconds(116.5);
+  EXPECT_FALSE(p.object("Level3/Fire").activeInHierarchy()) << "the fuse burns from START";
+  p.seconds(2.5);
+  EXPECT_TRUE(p.object("Level3/Fire").activeInHierarchy());  // the fuse has run out before the clock
   const auto result = p.untilResult(10);
   EXPECT_TRUE(result.reached);
   EXPECT_TRUE(result.failed);
@@ -317,6 +323,52 @@ TEST(Level3Walkthrough, WalkingIntoTheCourtyardUnarmedLoses) {
   for (int i = 0; i < 80 && !p.dead(); ++i) p.seconds(0.5);
   ASSERT_TRUE(p.dead());
   EXPECT_TRUE(p.untilResult(4.5).failed);
+}
+
+// ---- every level: nothing fights before START ----------------------------------------------------
+
+// Whatever a level opens on (its story, its cutscene, the get-ready pause, the briefing), nobody
+// fights until the player presses START: a player leaning on the keys all the while neither walks
+// nor shoots nor is shot at, no bomb is lit and no clock runs; START hands the controls over.
+TEST(EveryLevel, NothingFightsBeforeStart) {
+  for (int level = 1; level <= 11; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    Pilot p(level);
+    engine::Engine& e = p.engine();
+    const Vec3 start = p.object("Player").transform().position();
+    p.frames(1);
+    p.key("W", "down");
+    p.key("LeftControl", "down");
+    for (int s = 0; s < 40; ++s) {  // the opening read page by page, the cutscene watched to its end
+      for (auto* story : e.findObjectsOfType<torvane::StoryStarterPanel>())
+        if (story->isActiveAndEnabled()) story->Next();
+      p.seconds(1);
+      for (auto* story : e.findObjectsOfType<torvane::StoryStarterPanel>())
+        if (story->isActiveAndEnabled()) story->EndStory();
+    }
+    ASSERT_EQ(e.activeSceneName(), "GameplayScene") << "the mission ended before START";
+    ASSERT_FALSE(p.mission().isOpening());
+    p.seconds(20);  // and the briefing read slowly
+    ASSERT_EQ(e.activeSceneName(), "GameplayScene") << "the mission ended before START";
+    ASSERT_TRUE(p.object("Overlay/StartPanel/StartButton").activeInHierarchy());
+    const auto& body = *p.object("Player").getComponent<shooter::FPSPlayer>();
+    EXPECT_LT(glm::length(p.object("Player").transform().position() - start), 0.05f) << "the player walked";
+    EXPECT_EQ(body.hitPoints, body.maxHitPoints);
+    for (const auto* npc : e.findObjectsOfType<shooter::NPCBrain>())
+      EXPECT_EQ(npc->shotsFired, 0) << npc->gameObject().path() << " fired";
+    for (const auto* bomb : e.findObjectsOfType<torvane::BombTimer>()) EXPECT_FALSE(bomb->lit) << bomb->gameObject().path();
+    for (const auto* clock : e.findObjectsOfType<torvane::TimerScript>())
+      EXPECT_FALSE(clock->isRunning()) << clock->gameObject().path();
+    const auto* weapons = body.inventory();
+    EXPECT_EQ(weapons->currentWeaponBehaviour()->shotsFired, 0) << "the player fired";
+    EXPECT_FALSE(p.mission().levelfail);
+
+    p.click("Overlay/StartPanel/StartButton");
+    p.seconds(1);
+    EXPECT_GT(glm::length(p.object("Player").transform().position() - start), 0.5f) << "START hands over the controls";
+    p.key("W", "up");
+    p.key("LeftControl", "up");
+  }
 }
 
 // ---- the fight's feedback on the HUD -----------------------------------------------------------
