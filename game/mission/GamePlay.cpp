@@ -32,8 +32,10 @@
 #include "shooter/FPSPlayer.h"
 #include "shooter/Hooks.h"
 #include "shooter/LookController.h"
+#include "shooter/NPCDamage.h"
 #include "shooter/NPCRegistry.h"
 #include "shooter/PlayerWeapons.h"
+#include "shooter/WeaponBehaviour.h"
 #include "story/CutsceneRunner.h"
 #include "story/MissionTextTyping.h"
 #include "story/StoryStarterPanel.h"
@@ -332,8 +334,9 @@ void GamePlay::InitialLevelSetting() {
     show(UIContainer.topPanel, true);
     if (SingltonClass::Instance())
       firstText(UIContainer.totalScoreText).setText(std::to_string(progress().balance));
-    if (Levels* entry = currentLevelEntry()) {
-      firstText(UIContainer.counterText).setText(outOf(entry->totalAmmo, entry->totalAmmo));
+    if (currentLevelEntry()) {
+      ammunitionShown_.clear();  // written afresh
+      showAmmunition();
       writeScoreCounters();
     }
   } else {
@@ -351,6 +354,7 @@ void GamePlay::StartLevel() { showTouchControls(); }
 
 void GamePlay::update() {
   if (player) updateAutoFire();
+  showAmmunition();
   holdInteractWithKey();
   const engine::Input& input = engine().input();
   if (input.getKeyDown(engine::Key::K) && developerKeysOn(engine())) OnLevelComplete();
@@ -490,6 +494,87 @@ void GamePlay::HideStartInstructionPanel() {
   startMissionClock();
 }
 
+// ---- ammunition ------------------------------------------------------------------------------
+// The mission is lost on ammunition only once nothing the player carries can fire any more: every
+// gun, bow and grenade is out, in the magazine and in reserve, and no knife can still win the level.
+// The weapon in hand running dry is put away for a loaded one, as a player would.
+
+namespace {
+
+bool firesRounds(const shooter::WeaponBehaviour& weapon) { return weapon.haveWeapon && !weapon.isMelee(); }
+bool loaded(const shooter::WeaponBehaviour& weapon) {
+  return firesRounds(weapon) && (weapon.bulletsLeft > 0 || weapon.ammo > 0);
+}
+
+// The weapon in hand, or none.
+const shooter::WeaponBehaviour* weaponInHand(const GameObject* player) {
+  const auto* body = player ? player->getComponent<shooter::FPSPlayer>() : nullptr;
+  const shooter::PlayerWeapons* weapons = body ? body->inventory() : nullptr;
+  return weapons ? weapons->currentWeaponBehaviour() : nullptr;
+}
+
+}  // namespace
+
+void GamePlay::afterFireAction(shooter::WeaponBehaviour& weapon) {
+  showAmmunition();
+  shooter::PlayerWeapons* weapons = weapon.inventory();
+  if (!weapons || weapon.isMelee() || loaded(weapon)) return;
+  shooter::WeaponBehaviour* next = weaponToDrawWhenDry(*weapons);
+  if (next && weapons->currentWeaponBehaviour() == &weapon) weapons->StartSelectWeapon(next->weaponNumber);
+  if (next || outOfAmmunition_) return;
+  outOfAmmunition_ = true;  // raised once: the dry clicks that follow change nothing
+  NoAmmoAlert();
+}
+
+// A loaded gun or bow first (in slot order), then the grenades, then the hardest-hitting blade
+// where a blade can still win the level; none when nothing is left.
+shooter::WeaponBehaviour* GamePlay::weaponToDrawWhenDry(const shooter::PlayerWeapons& weapons) {
+  shooter::WeaponBehaviour* thrown = nullptr;
+  shooter::WeaponBehaviour* blade = nullptr;
+  for (int slot : weapons.carriedSlots()) {
+    shooter::WeaponBehaviour* w = weapons.weaponAt(slot);
+    if (w->isMelee()) {
+      if (!blade || w->damage > blade->damage) blade = w;
+    } else if (loaded(*w)) {
+      if (w->fireMode != shooter::FireMode::Thrown) return w;
+      if (!thrown) thrown = w;
+    }
+  }
+  if (thrown) return thrown;
+  return blade && meleeCanWin() ? blade : nullptr;
+}
+
+// A blade can still win where all that is left to do is to bring down people of the level: every
+// objective still open names a living character in the level's group (a kill also pays the score).
+bool GamePlay::meleeCanWin() {
+  const Levels* entry = isCampaign() ? currentLevelEntry() : nullptr;
+  if (!entry || !entry->LevelsObject) return false;
+  const std::vector<shooter::NPCDamage*> people = entry->LevelsObject->getComponentsInChildren<shooter::NPCDamage>(true);
+  bool open = false;
+  for (const std::string& objective : entry->objectives) {
+    if (objective == kDone) continue;
+    open = true;
+    const bool living = std::any_of(people.begin(), people.end(), [&](const shooter::NPCDamage* npc) {
+      return !npc->dead && npc->gameObject().name() == objective;
+    });
+    if (!living) return false;
+  }
+  return open;
+}
+
+// The counter shows the magazine and the reserve of the weapon in hand ("12 / 24"; "-" for a blade
+// or bare hands), rewritten whenever they change: a shot, a reload, another weapon drawn or picked
+// up. Between changes it keeps whatever else it was given (a bomb's countdown).
+void GamePlay::showAmmunition() {
+  if (!UIContainer.counterText || !currentLevelEntry()) return;
+  const shooter::WeaponBehaviour* weapon = weaponInHand(player.get());
+  if (!weapon) return;
+  const std::string shown = weapon->isMelee() ? "-" : outOf(weapon->bulletsLeft, weapon->ammo);
+  if (shown == ammunitionShown_) return;
+  ammunitionShown_ = shown;
+  firstText(UIContainer.counterText).setText(shown);
+}
+
 // ---- the wait for START -----------------------------------------------------------------------
 // A scene with a briefing panel begins its mission when the player closes it, whatever came first
 // (the story, the level-start cutscene, the get-ready pause): until then the level's enemies leave
@@ -534,11 +619,8 @@ void GamePlay::PlayUIButtonSound() {
 // is disabled or destroyed with its scene.
 void GamePlay::onEnable() {
   shooter::Hooks& hooks = shooter::Hooks::of(engine());
-  hooks.fireActionEnded.connect(*this, [this](shooter::WeaponBehaviour&, int reserve) {
-    AmmoCount(reserve);
-    if (reserve <= 0) NoAmmoAlert();
-  });
-  hooks.projectileLaunched.connect(*this, [this](shooter::WeaponBehaviour&, int reserve) { AmmoCount(reserve); });
+  hooks.fireActionEnded.connect(*this, [this](shooter::WeaponBehaviour& weapon, int) { afterFireAction(weapon); });
+  hooks.projectileLaunched.connect(*this, [this](shooter::WeaponBehaviour&, int) { showAmmunition(); });
   hooks.bulletCameraStarted.connect(*this, [this](shooter::BulletCamera&) { view_.enter(ViewMode::BulletCamera); });
   hooks.bulletCameraEnded.connect(*this, [this](shooter::BulletCamera&) { view_.leave(ViewMode::BulletCamera); });
   hooks.characterDied.connect(*this, [this](GameObject& character, bool headHit) { TargetKilled(character, headHit ? 1 : 0); });

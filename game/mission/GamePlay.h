@@ -24,7 +24,9 @@ class Toggle;
 
 namespace shooter {
 class FPSPlayer;
-}
+class PlayerWeapons;
+class WeaponBehaviour;
+}  // namespace shooter
 
 namespace torvane {
 
@@ -243,6 +245,12 @@ class GamePlay : public engine::Behaviour {
   void hudActionCommentOp(std::string cmt) { HUDActionComment(std::move(cmt), 0); }
   bool isBombInteraction() const;
 
+  // ---- ammunition ----
+  void afterFireAction(shooter::WeaponBehaviour& weapon);
+  void showAmmunition();
+  shooter::WeaponBehaviour* weaponToDrawWhenDry(const shooter::PlayerWeapons& weapons);
+  bool meleeCanWin();
+
   // ---- the wait for START ----
   void holdUntilStart();
   void holdPlayerUntilStart();
@@ -261,6 +269,8 @@ class GamePlay : public engine::Behaviour {
   Opening opening_ = Opening::Done;  // the part of the level's opening that plays
   bool setUpHeld_ = false;           // the get-ready set-up came due during the opening
   bool waitingForStart_ = false;     // the briefing has not been closed yet
+  bool outOfAmmunition_ = false;     // the out-of-ammunition loss has been raised
+  std::string ammunitionShown_;      // what the counter was last given to show of the ammunition
   ViewModes view_{*this};
 };
 

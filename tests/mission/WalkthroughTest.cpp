@@ -42,7 +42,7 @@ TEST(Level1Walkthrough, ShootingTheMarkedSoldiersWinsAndPaysTheScore) {
   Pilot p(1);
   skipLevel1Opening(p);
   p.startMission();
-  EXPECT_EQ(p.object("HUD/Counter/CounterText").getComponent<engine::Text>()->text, "24 / 24");
+  EXPECT_EQ(p.object("HUD/Counter/CounterText").getComponent<engine::Text>()->text, "12 / 24");
   p.key("LeftAlt");  // aim down the sights
   for (const char* soldier : {"Level1/Marked2", "Level1/Marked1", "Level1/Marked3"}) {
     SCOPED_TRACE(soldier);
@@ -122,24 +122,53 @@ TEST(Level1Walkthrough, ThePointerTurnsTheViewOnlyWhileCaptured) {
   EXPECT_FLOAT_EQ(yaw(), paused);
 }
 
-TEST(Level1Walkthrough, RunningOutOfAmmunitionLoses) {
-  Pilot p(1);
-  skipLevel1Opening(p);
-  p.startMission();
+// Pulls of the trigger at the ground ahead until the weapon in hand is no longer `slot` (at most
+// `pulls` of them).
+void fireUntilPutAway(Pilot& p, int slot, int pulls) {
+  const auto& weapons = *p.object("Player").getComponent<shooter::FPSPlayer>()->inventory();
   p.aimAt(p.spot("Level1/Routes/GroundAhead"));
-  const std::string pistol = "Player/CameraRig/Main Camera/Weapons/Pistol";
-  for (int pulls = 0; pulls < 60 && !p.mission().isInvoking("GameOverCall"); ++pulls) {
+  for (int pull = 0; pull < pulls && weapons.currentWeapon == slot && !p.mission().isInvoking("GameOverCall"); ++pull) {
     p.key("LeftControl");
     p.frames(14);
   }
-  // A clip of 12 and two reloads from the reserve of 24; the first shot on an empty reserve alerts.
-  EXPECT_EQ(p.get(pistol, "WeaponBehaviour", "shotsFired").get<int>(), 25);
-  EXPECT_EQ(p.object("HUD/Counter/CounterText").getComponent<engine::Text>()->text, "0 / 24");
-  const auto result = p.untilResult(9);
-  EXPECT_TRUE(result.reached);
-  EXPECT_TRUE(result.failed);
-  EXPECT_FALSE(result.won);
-  EXPECT_NEAR(result.after, 8 - 14.0 / 60, 0.05);
+  p.seconds(0.5);  // the next weapon comes up
+}
+
+// The pistol's clip of 12 and its reserve of 24 spent, the rifle carried beside it comes up, loaded
+// with the level's 24 in reserve, and the mission goes on.
+TEST(Level1Walkthrough, ThePistolRunDryTheLoadedRifleComesUp) {
+  Pilot p(1);
+  skipLevel1Opening(p);
+  p.startMission();
+  const auto& weapons = *p.object("Player").getComponent<shooter::FPSPlayer>()->inventory();
+  fireUntilPutAway(p, 2, 80);
+  EXPECT_EQ(weapons.weaponAt(2)->shotsFired, 36);
+  EXPECT_EQ(weapons.currentWeapon, 3);
+  EXPECT_EQ(p.object("HUD/Counter/CounterText").getComponent<engine::Text>()->text, "30 / 24");
+  EXPECT_FALSE(p.mission().isInvoking("GameOverCall"));
+  EXPECT_FALSE(p.mission().levelfail);
+}
+
+// With the pistol alone (a new player's), its rounds spent and then the grenades thrown, the knife
+// comes up: the marked men can still be brought down with it, so the mission is not lost.
+TEST(Level1Walkthrough, WithNothingLeftToFireTheKnifeComesUpAndTheMissionGoesOn) {
+  Pilot p(1);
+  skipLevel1Opening(p);
+  p.startMission();
+  p.send({{"cmd", "call"}, {"path", "Player/CameraRig/Main Camera/Weapons"}, {"component", "PlayerWeapons"},
+          {"op", "GiveWeapons"}, {"arg", "2"}});
+  const auto& weapons = *p.object("Player").getComponent<shooter::FPSPlayer>()->inventory();
+  fireUntilPutAway(p, 2, 80);
+  EXPECT_EQ(weapons.weaponAt(2)->shotsFired, 36);
+  EXPECT_EQ(weapons.currentWeapon, 7);  // the grenades
+  fireUntilPutAway(p, 7, 40);
+  EXPECT_EQ(weapons.weaponAt(7)->shotsFired, 4);
+  EXPECT_EQ(weapons.currentWeapon, 1);  // the knife
+  EXPECT_EQ(p.object("HUD/Counter/CounterText").getComponent<engine::Text>()->text, "-");
+  EXPECT_FALSE(p.dead());
+  p.seconds(9);
+  EXPECT_FALSE(p.mission().levelfail);
+  EXPECT_EQ(p.engine().activeSceneName(), "GameplayScene");
 }
 
 // A click of the mouse on the cutscene's SKIP and the briefing's START presses those buttons and
@@ -474,7 +503,14 @@ TEST(Level11Walkthrough, ArmingUpFromWhatLiesAboutClearsTheOutpost) {
   p.startMission();
   shooter::PlayerWeapons& weapons = weaponsOf(p);
   EXPECT_EQ(weapons.carriedSlots(), (std::vector<int>{1, 2}));  // the knife and the pistol
-  EXPECT_EQ(p.object("HUD/Counter/CounterText").getComponent<engine::Text>()->text, "36 / 36");
+  // The counter shows the magazine and the reserve of the weapon in hand, whichever it is.
+  auto counterShowsWeaponInHand = [&] {
+    const shooter::WeaponBehaviour& w = *weapons.currentWeaponBehaviour();
+    EXPECT_EQ(p.object("HUD/Counter/CounterText").getComponent<engine::Text>()->text,
+              std::to_string(w.bulletsLeft) + " / " + std::to_string(w.ammo))
+        << "slot " << weapons.currentWeapon;
+  };
+  EXPECT_EQ(p.object("HUD/Counter/CounterText").getComponent<engine::Text>()->text, "12 / 36");
 
   p.follow("Level11/Routes/ToSentry");
   p.key("LeftAlt");
@@ -485,6 +521,7 @@ TEST(Level11Walkthrough, ArmingUpFromWhatLiesAboutClearsTheOutpost) {
   takeWeapon(p, 3);  // the rifle the sentry dropped
   EXPECT_TRUE(weapons.weaponAt(3)->haveWeapon);
   EXPECT_EQ(weapons.currentWeapon, 3);
+  counterShowsWeaponInHand();
 
   p.follow("Level11/Routes/ToCache");
   const int pistolReserve = weapons.weaponAt(2)->ammo;
@@ -492,8 +529,10 @@ TEST(Level11Walkthrough, ArmingUpFromWhatLiesAboutClearsTheOutpost) {
   EXPECT_EQ(weapons.weaponAt(2)->ammo, pistolReserve + weapons.weaponAt(2)->bulletsPerClip);
   takeWeapon(p, 4);  // the shotgun beside it
   EXPECT_EQ(weapons.currentWeapon, 4);
+  counterShowsWeaponInHand();
   p.key("Alpha3");  // back to the rifle
   p.seconds(0.6);
+  counterShowsWeaponInHand();
 
   p.follow("Level11/Routes/ToGate");
   p.seconds(2.5);  // the gate rolls open as the player comes up
