@@ -20,6 +20,7 @@
 #include "menus/LevelSelection.h"
 #include "menus/MainMenuu.h"
 #include "mission/CampaignLevel.h"
+#include "mission/CombatFeedback.h"
 #include "mission/GameOver.h"
 #include "mission/LeaderBoard.h"
 #include "mission/LevelChecks.h"
@@ -563,13 +564,14 @@ bool GamePlay::meleeCanWin() {
 }
 
 // The counter shows the magazine and the reserve of the weapon in hand ("12 / 24"; "-" for a blade
-// or bare hands), rewritten whenever they change: a shot, a reload, another weapon drawn or picked
-// up. Between changes it keeps whatever else it was given (a bomb's countdown).
+// or bare hands, as the fight's feedback does), rewritten whenever they change: a shot, a reload,
+// another weapon drawn or picked up. Between changes it keeps whatever else it was given (a bomb's
+// countdown).
 void GamePlay::showAmmunition() {
   if (!UIContainer.counterText || !currentLevelEntry()) return;
   const shooter::WeaponBehaviour* weapon = weaponInHand(player.get());
   if (!weapon) return;
-  const std::string shown = weapon->isMelee() ? "-" : outOf(weapon->bulletsLeft, weapon->ammo);
+  const std::string shown = ammunitionText(*weapon, " / ");
   if (shown == ammunitionShown_) return;
   ammunitionShown_ = shown;
   firstText(UIContainer.counterText).setText(shown);

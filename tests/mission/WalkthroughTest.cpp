@@ -165,6 +165,8 @@ TEST(Level1Walkthrough, WithNothingLeftToFireTheKnifeComesUpAndTheMissionGoesOn)
   EXPECT_EQ(weapons.weaponAt(7)->shotsFired, 4);
   EXPECT_EQ(weapons.currentWeapon, 1);  // the knife
   EXPECT_EQ(p.object("HUD/Counter/CounterText").getComponent<engine::Text>()->text, "-");
+  p.frames(1);
+  EXPECT_EQ(p.object("HUD/Feedback/Ammo/Value").getComponent<engine::Text>()->text, "-");
   EXPECT_FALSE(p.dead());
   p.seconds(9);
   EXPECT_FALSE(p.mission().levelfail);
