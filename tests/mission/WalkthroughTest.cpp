@@ -2,6 +2,7 @@
 // driver (Pilot.h). Each level is won once and lost every way it can be lost; every run is the same
 // for the same seed.
 #include "Pilot.h"
+#include "actors/MenuStartedContent.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -361,45 +362,58 @@ TEST(Level3Walkthrough, WalkingIntoTheCourtyardUnarmedLoses) {
 // Whatever a level opens on (its story, its cutscene, the get-ready pause, the briefing), nobody
 // fights until the player presses START: a player leaning on the keys all the while neither walks
 // nor shoots nor is shot at, no bomb is lit and no clock runs; START hands the controls over.
+namespace {
+
+void nothingFightsBeforeStart(Pilot& p) {
+  engine::Engine& e = p.engine();
+  const Vec3 start = p.object("Player").transform().position();
+  p.frames(1);
+  p.key("W", "down");
+  p.key("LeftControl", "down");
+  for (int s = 0; s < 40; ++s) {  // the opening read page by page, the cutscene watched to its end
+    for (auto* story : e.findObjectsOfType<torvane::StoryStarterPanel>())
+      if (story->isActiveAndEnabled()) story->Next();
+    p.seconds(1);
+    for (auto* story : e.findObjectsOfType<torvane::StoryStarterPanel>())
+      if (story->isActiveAndEnabled()) story->EndStory();
+  }
+  ASSERT_EQ(e.activeSceneName(), "GameplayScene") << "the mission ended before START";
+  ASSERT_FALSE(p.mission().isOpening());
+  p.seconds(20);  // and the briefing read slowly
+  ASSERT_EQ(e.activeSceneName(), "GameplayScene") << "the mission ended before START";
+  ASSERT_TRUE(p.object("Overlay/StartPanel/StartButton").activeInHierarchy());
+  const auto& body = *p.object("Player").getComponent<shooter::FPSPlayer>();
+  EXPECT_LT(glm::length(p.object("Player").transform().position() - start), 0.05f) << "the player walked";
+  EXPECT_EQ(body.hitPoints, body.maxHitPoints);
+  for (const auto* npc : e.findObjectsOfType<shooter::NPCBrain>())
+    EXPECT_EQ(npc->shotsFired, 0) << npc->gameObject().path() << " fired";
+  for (const auto* bomb : e.findObjectsOfType<torvane::BombTimer>()) EXPECT_FALSE(bomb->lit) << bomb->gameObject().path();
+  for (const auto* clock : e.findObjectsOfType<torvane::TimerScript>())
+    EXPECT_FALSE(clock->isRunning()) << clock->gameObject().path();
+  const auto* weapons = body.inventory();
+  EXPECT_EQ(weapons->currentWeaponBehaviour()->shotsFired, 0) << "the player fired";
+  EXPECT_FALSE(p.mission().levelfail);
+
+  p.click("Overlay/StartPanel/StartButton");
+  p.seconds(1);
+  EXPECT_GT(glm::length(p.object("Player").transform().position() - start), 0.5f) << "START hands over the controls";
+  p.key("W", "up");
+  p.key("LeftControl", "up");
+}
+
+}  // namespace
+
 TEST(EveryLevel, NothingFightsBeforeStart) {
   for (int level = 1; level <= 11; ++level) {
     SCOPED_TRACE("level " + std::to_string(level));
     Pilot p(level);
-    engine::Engine& e = p.engine();
-    const Vec3 start = p.object("Player").transform().position();
-    p.frames(1);
-    p.key("W", "down");
-    p.key("LeftControl", "down");
-    for (int s = 0; s < 40; ++s) {  // the opening read page by page, the cutscene watched to its end
-      for (auto* story : e.findObjectsOfType<torvane::StoryStarterPanel>())
-        if (story->isActiveAndEnabled()) story->Next();
-      p.seconds(1);
-      for (auto* story : e.findObjectsOfType<torvane::StoryStarterPanel>())
-        if (story->isActiveAndEnabled()) story->EndStory();
-    }
-    ASSERT_EQ(e.activeSceneName(), "GameplayScene") << "the mission ended before START";
-    ASSERT_FALSE(p.mission().isOpening());
-    p.seconds(20);  // and the briefing read slowly
-    ASSERT_EQ(e.activeSceneName(), "GameplayScene") << "the mission ended before START";
-    ASSERT_TRUE(p.object("Overlay/StartPanel/StartButton").activeInHierarchy());
-    const auto& body = *p.object("Player").getComponent<shooter::FPSPlayer>();
-    EXPECT_LT(glm::length(p.object("Player").transform().position() - start), 0.05f) << "the player walked";
-    EXPECT_EQ(body.hitPoints, body.maxHitPoints);
-    for (const auto* npc : e.findObjectsOfType<shooter::NPCBrain>())
-      EXPECT_EQ(npc->shotsFired, 0) << npc->gameObject().path() << " fired";
-    for (const auto* bomb : e.findObjectsOfType<torvane::BombTimer>()) EXPECT_FALSE(bomb->lit) << bomb->gameObject().path();
-    for (const auto* clock : e.findObjectsOfType<torvane::TimerScript>())
-      EXPECT_FALSE(clock->isRunning()) << clock->gameObject().path();
-    const auto* weapons = body.inventory();
-    EXPECT_EQ(weapons->currentWeaponBehaviour()->shotsFired, 0) << "the player fired";
-    EXPECT_FALSE(p.mission().levelfail);
-
-    p.click("Overlay/StartPanel/StartButton");
-    p.seconds(1);
-    EXPECT_GT(glm::length(p.object("Player").transform().position() - start), 0.5f) << "START hands over the controls";
-    p.key("W", "up");
-    p.key("LeftControl", "up");
+    nothingFightsBeforeStart(p);
   }
+  SCOPED_TRACE("the survival arena");
+  const actorstest::MenuStartedContent content;
+  Pilot arena(0, missiontest::kPilotSeed, content.dir());
+  ASSERT_TRUE(actorstest::enterSurvival(arena.engine()));
+  nothingFightsBeforeStart(arena);
 }
 
 // ---- the fight's feedback on the HUD -----------------------------------------------------------
