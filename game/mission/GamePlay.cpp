@@ -502,9 +502,9 @@ void GamePlay::HideStartInstructionPanel() {
 
 namespace {
 
-bool firesRounds(const shooter::WeaponBehaviour& weapon) { return weapon.haveWeapon && !weapon.isMelee(); }
+// A carried gun, bow or grenade with a round in the magazine or in reserve.
 bool loaded(const shooter::WeaponBehaviour& weapon) {
-  return firesRounds(weapon) && (weapon.bulletsLeft > 0 || weapon.ammo > 0);
+  return weapon.haveWeapon && !weapon.isMelee() && (weapon.bulletsLeft > 0 || weapon.ammo > 0);
 }
 
 // The weapon in hand, or none.
