@@ -14,9 +14,7 @@
 #include "engine/Driver.h"
 #include "engine/Engine.h"
 #include "engine/Json.h"
-#include "render/Renderer.h"
-#include "render/VirtualDisplay.h"
-#include "render/Window.h"
+#include "render/OffscreenSurface.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {
@@ -25,20 +23,9 @@ int main(int argc, char** argv) {
   }
   const int width = std::atoi(argv[1]);
   const int height = std::atoi(argv[2]);
-  const auto display = render::ensureDisplay();
-  if (!display.available) {
-    std::fprintf(stderr, "%s\n", display.message.c_str());
-    return 1;
-  }
-  render::WindowSettings ws;
-  ws.width = width;
-  ws.height = height;
-  ws.hidden = true;
-  ws.vsync = false;
-  render::Window window(ws);
-  render::RendererSettings rs;
-  rs.contentDir = TORVANE_CONTENT_DIR;
-  render::Renderer renderer(rs);
+  const auto surface = render::OffscreenSurface::open(width, height, TORVANE_CONTENT_DIR);
+  if (!surface) return 1;
+  render::Renderer& renderer = surface->renderer;
 
   torvane::registerAllTypes();
   engine::EngineOptions eo;

@@ -2,9 +2,7 @@
 // the renderer's output by eye: render_preview [out.png] [width height]
 #include "BenchScene.h"
 #include "render/FrameStats.h"
-#include "render/Renderer.h"
-#include "render/VirtualDisplay.h"
-#include "render/Window.h"
+#include "render/OffscreenSurface.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,20 +11,9 @@ int main(int argc, char** argv) {
   const char* out = argc > 1 ? argv[1] : "render_preview.png";
   const int width = argc > 3 ? std::atoi(argv[2]) : 1280;
   const int height = argc > 3 ? std::atoi(argv[3]) : 720;
-  const auto display = render::ensureDisplay();
-  if (!display.available) {
-    std::fprintf(stderr, "%s\n", display.message.c_str());
-    return 1;
-  }
-  render::WindowSettings windowSettings;
-  windowSettings.width = width;
-  windowSettings.height = height;
-  windowSettings.vsync = false;
-  windowSettings.hidden = true;
-  render::Window window(windowSettings);
-  render::RendererSettings rendererSettings;
-  rendererSettings.contentDir = TORVANE_CONTENT_DIR;
-  render::Renderer renderer(rendererSettings);
+  const auto surface = render::OffscreenSurface::open(width, height, TORVANE_CONTENT_DIR);
+  if (!surface) return 1;
+  render::Renderer& renderer = surface->renderer;
   render::DrawList list = bench::representativeScene(width, height, 3.0f);
   // A second view in a corner, as the attacker camera shows it.
   render::Camera inset = list.camera;

@@ -10,6 +10,7 @@
 #include "menus/MainMenuu.h"
 #include "menus/MenuSupport.h"
 #include "mission/SceneChain.h"
+#include "props/WeaponInHand.h"
 
 namespace torvane {
 
@@ -163,6 +164,7 @@ void VehicleSelection::SelectPlayer() {
     GameData& data = progress();
     data.selectedCar = PlayerID;
     SaveLoadManager::SaveData(data);
+    if (carriedRack) carriedRack->showSelected();
     show(Loading, true);
     engine().loadScene("Mainmenu");
   }
@@ -238,7 +240,8 @@ void VehicleSelection::reflect(engine::TypeBuilder<VehicleSelection>& t) {
       .field("BuyButton", &VehicleSelection::BuyButton)
       .field("LockImage", &VehicleSelection::LockImage)
       .field("selectBtn", &VehicleSelection::selectBtn)
-      .field("selectedMark", &VehicleSelection::selectedMark);
+      .field("selectedMark", &VehicleSelection::selectedMark)
+      .field("carriedRack", &VehicleSelection::carriedRack);
   t.state("PerkID", &VehicleSelection::PerkID)
       .state("balance", &VehicleSelection::balance)
       .state("activeVehicle", &VehicleSelection::activeVehicle)

@@ -15,6 +15,8 @@ class Text;
 
 namespace torvane {
 
+class WeaponInHand;
+
 class VehicleSelection : public engine::Behaviour {
   TORVANE_COMPONENT(VehicleSelection, engine::Behaviour)
  public:
@@ -61,6 +63,9 @@ class VehicleSelection : public engine::Behaviour {
   engine::Ref<engine::GameObject> selectBtn;
   // Shown while the weapon on show is the one carried into missions.
   engine::Ref<engine::GameObject> selectedMark;
+  // The rack that shows the weapon carried into missions, apart from the stand the player browses
+  // on; it follows a new selection at once.
+  engine::Ref<WeaponInHand> carriedRack;
 
   std::vector<int>& GetPrices() { return Prices; }
   std::vector<std::string>& GetWeaponsNames();

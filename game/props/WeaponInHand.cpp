@@ -5,7 +5,9 @@
 
 namespace torvane {
 
-void WeaponInHand::onEnable() {
+void WeaponInHand::onEnable() { showSelected(); }
+
+void WeaponInHand::showSelected() {
   if (!SingltonClass::Instance()) return;
   for (const auto& weapon : weapons) weapon->setActive(false);
   const int selected = SingltonClass::Instance()->data->selectedCar;

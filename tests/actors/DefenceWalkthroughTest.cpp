@@ -26,16 +26,20 @@ TEST(Level8Walkthrough, HoldingThePostThroughTheWavesWins) {
   p.key("Alpha3");  // the assault rifle
   p.follow("Level8/Routes/ToPost");
   EXPECT_FALSE(p.object("TouchControls/Controls/Joystick").activeSelf()) << "the defence has begun";
-  const double started = p.engine().time();
+  // The defence's clock is read from the first wave coming on (5 s after the entry into the post),
+  // not from where the walk in happened to stop.
+  double firstWave = -1;
   int bestStreak = 0;
   for (int step = 0; step < 50 * 10 && !p.mission().leveldone && !p.dead(); ++step) {
     fire(p);
+    if (firstWave < 0 && p.object("Level8/WaveNorth").activeSelf()) firstWave = p.engine().time();
     if (p.object("HUD/KillStreak").activeSelf())
       bestStreak = std::max(bestStreak, std::stoi(p.get("HUD/KillStreak/Count", "Text", "text").get<std::string>()));
   }
   ASSERT_FALSE(p.dead());
   ASSERT_TRUE(p.mission().leveldone);
-  EXPECT_NEAR(p.engine().time() - started, 40, 0.5) << "5 + 3 × 10 + 5 s after the defence began";
+  ASSERT_GE(firstWave, 0) << "the first wave never came";
+  EXPECT_NEAR(p.engine().time() - firstWave, 35, 0.2) << "3 × 10 + 5 s after the first wave came";
   EXPECT_TRUE(p.object("TouchControls/Controls/Joystick").activeSelf());
   EXPECT_GE(bestStreak, 2) << "kills close together counted up on the HUD";
   EXPECT_GT(ricochets(p), 0) << "their misses whined off the plates";

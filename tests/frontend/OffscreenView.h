@@ -6,15 +6,14 @@
 
 #include "SceneDrawer.h"
 #include "engine/Engine.h"
-#include "render/Renderer.h"
-#include "render/Window.h"
+#include "render/OffscreenSurface.h"
 
 namespace frontendtest {
 
 class OffscreenView {
  public:
   OffscreenView(int width, int height)
-      : width_(width), height_(height), window_(settings(width, height)), renderer_(rendererSettings()) {}
+      : width_(width), height_(height), surface_(width, height, TORVANE_CONTENT_DIR) {}
 
   // Fills `list` from the engine's scene, draws it and reads the frame back.
   render::Image draw(engine::Engine& engine) {
@@ -23,32 +22,18 @@ class OffscreenView {
   }
   // Draws `list` as it is now (a test may have taken items out).
   render::Image redraw() {
-    renderer_.render(list, width_, height_);
-    return renderer_.captureFrame();
+    surface_.renderer.render(list, width_, height_);
+    return surface_.renderer.captureFrame();
   }
 
   // The last frame drawn, as a PNG (to look at a picture a test drew).
-  bool save(const std::string& path) const { return renderer_.saveScreenshot(path); }
+  bool save(const std::string& path) const { return surface_.renderer.saveScreenshot(path); }
 
   render::DrawList list;
 
  private:
-  static render::WindowSettings settings(int width, int height) {
-    render::WindowSettings ws;
-    ws.hidden = true;
-    ws.width = width;
-    ws.height = height;
-    return ws;
-  }
-  static render::RendererSettings rendererSettings() {
-    render::RendererSettings rs;
-    rs.contentDir = TORVANE_CONTENT_DIR;
-    return rs;
-  }
-
   int width_, height_;
-  render::Window window_;
-  render::Renderer renderer_;
+  render::OffscreenSurface surface_;
   torvane::SceneDrawer drawer_;
 };
 

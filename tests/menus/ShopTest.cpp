@@ -36,8 +36,19 @@ struct Shop : ::testing::Test {
       if (run.shown(std::string("Shop/Spinner/Turntable/") + name)) return name;
     return "";
   }
+  // The weapons shown at a place of the armory (the stand, the rack of the carried weapon).
+  std::vector<std::string> shownOn(const std::string& place) {
+    std::vector<std::string> out;
+    for (const char* name : kNames)
+      if (run.shown(place + "/" + name)) out.push_back(name);
+    return out;
+  }
   MenuRun run;
 };
+
+const std::string kStand = "Shop/Spinner/Turntable";
+const std::string kRack = "CarriedRack";
+using Names = std::vector<std::string>;
 
 }  // namespace
 
@@ -133,6 +144,29 @@ TEST_F(Shop, SelectingAnOwnedWeaponSavesItAndReturnsToTheMenuAtOnce) {
   EXPECT_TRUE(run.shown("LoadingCanvas/Loading"));
   run.frames(1);
   EXPECT_EQ(run.scene(), "Mainmenu");
+}
+
+// The stand shows the weapon browsed, the rack the one carried into missions: one weapon each,
+// and the rack follows a new selection.
+TEST_F(Shop, TheRackShowsTheCarriedWeaponAndTheStandOneBrowsedWeapon) {
+  run.load("Mainmenu");
+  run.data().balance = 1000;
+  run.data().carData[3]->unlocked = true;
+  run.data().selectedCar = 3;
+  run.load("VehicleSelection");
+  run.frames(1);
+  EXPECT_EQ(shownOn(kStand), Names{"Pistol"});
+  EXPECT_EQ(shownOn(kRack), Names{"Sniper Rifle"});
+  for (const char* name : kNames) {
+    run.click(kRows + name);
+    EXPECT_EQ(shownOn(kStand), Names{name});
+    EXPECT_EQ(shownOn(kRack), Names{"Sniper Rifle"}) << "browsing " << name;
+  }
+  run.click(kRows + "Pistol");
+  run.click(kSelect);
+  EXPECT_EQ(shownOn(kRack), Names{"Pistol"});
+  EXPECT_EQ(shownOn(kStand), Names{"Pistol"});
+  EXPECT_TRUE(run.errors().empty()) << run.errors();
 }
 
 TEST_F(Shop, GrenadesCostACoinEach) {

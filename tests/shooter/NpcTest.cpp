@@ -1,6 +1,9 @@
 // NPC brains: chasing and shooting the player (with the hit direction the HUD is told), following
 // and patrolling, allies in the registry, and death.
 #include "ShooterWorld.h"
+#include "engine/model/Model.h"
+#include "engine/scene/ModelRenderer.h"
+#include "engine/world/BoxCollider.h"
 #include "engine/world/Rigidbody.h"
 #include "shooter/Ballistics.h"
 #include "shooter/FPSPlayer.h"
@@ -124,7 +127,7 @@ TEST(Registry, AnNpcsShotsSpareItsAlliesUntilOneLeavesTheRegistry) {
   EXPECT_FLOAT_EQ(otherHealth->hitPoints, 90);
 }
 
-TEST(Death, CollapsesTheBodyDropsAWeaponForAWhileAndLeavesTheRegistry) {
+TEST(Death, StopsDropsAWeaponForAWhileAndLeavesTheRegistry) {
   ShooterWorld w;
   w.floor();
   engine::GameObject& soldier = w.spawn("shooter/Soldier", {0, 0, 0});
@@ -135,14 +138,46 @@ TEST(Death, CollapsesTheBodyDropsAWeaponForAWhileAndLeavesTheRegistry) {
   ASSERT_TRUE(health->dead);
   EXPECT_EQ(w.heard().deaths, (std::vector<std::pair<std::string, bool>>{{"Soldier", true}}));
   EXPECT_FALSE(shooter::NPCRegistry::of(w.engine()).contains(*soldier.getComponent<NPCBrain>()));
-  EXPECT_FALSE(soldier.getComponent<engine::Rigidbody>()->isKinematic);
   health->ApplyDamage(50, shooter::BodyPart::Torso, nullptr);
   EXPECT_EQ(w.heard().deaths.size(), 1u) << "a corpse does not die twice";
   w.run(1.5);
-  EXPECT_LT(soldier.transform().up().y, 0.8f) << "the body did not fall over";
   EXPECT_NE(w.engine().find("RiflePickup"), nullptr);
   w.run(1);
   EXPECT_EQ(w.engine().find("RiflePickup"), nullptr) << "the dropped weapon should be gone after its wait";
+}
+
+// The body falls once: a model with a "Death" clip lays itself down where the root stands upright
+// (and its standing hit volumes go); a model without one has its root toppled by physics.
+TEST(Death, TheBodyFallsByTheClipOrElseByPhysicsNeverBothAndItsMarkGoes) {
+  struct Case {
+    const char* model;
+    bool fallsByClip;
+  };
+  for (const Case& c : {Case{"models/characters/soldier.glb", true}, Case{"models/props/crate.glb", false}}) {
+    SCOPED_TRACE(c.model);
+    ShooterWorld w;
+    w.floor();
+    engine::GameObject& soldier = w.spawn("shooter/Soldier", {0, 0, 0});
+    auto* model = soldier.transform().find("Body")->gameObject().getComponent<engine::ModelRenderer>();
+    model->model = w.engine().assets().load<engine::Model>(c.model);
+    engine::GameObject& mark = w.engine().createObject("Marker");
+    mark.transform().setParent(&soldier.transform());
+    soldier.getComponent<shooter::NPCDamage>()->hideOnDeath.emplace_back(&mark);
+    w.frame();
+    soldier.getComponent<shooter::NPCDamage>()->ApplyDamage(500, shooter::BodyPart::Torso, nullptr, {0, 0, 1});
+    w.run(1.5);
+    EXPECT_FALSE(mark.activeSelf()) << "the mark of a living man stays over the corpse";
+    if (c.fallsByClip) {
+      EXPECT_EQ(model->clip, "Death");
+      EXPECT_GT(soldier.transform().up().y, 0.99f) << "the root was toppled as well";
+      EXPECT_NEAR(soldier.transform().position().y, 0, 0.01f);
+      EXPECT_FALSE(soldier.transform().find("Torso")->gameObject().getComponent<engine::BoxCollider>()->enabled())
+          << "an empty hit volume stands over the corpse";
+    } else {
+      EXPECT_LT(soldier.transform().up().y, 0.8f) << "the body did not fall over";
+      EXPECT_FALSE(soldier.getComponent<engine::Rigidbody>()->isKinematic);
+    }
+  }
 }
 
 }  // namespace

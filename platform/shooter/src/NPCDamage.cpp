@@ -1,11 +1,13 @@
 #include "shooter/NPCDamage.h"
 
 #include "engine/Engine.h"
+#include "engine/world/Collider.h"
 #include "engine/world/NavMeshAgent.h"
 #include "engine/world/Rigidbody.h"
 #include "shooter/Hooks.h"
 #include "shooter/Receivers.h"
 #include "shooter/NPCBrain.h"
+#include "shooter/NPCModelMotion.h"
 #include "shooter/PositionalAudio.h"
 
 namespace shooter {
@@ -23,6 +25,7 @@ void NPCDamage::reflect(engine::TypeBuilder<NPCDamage>& t) {
   t.field("droppedWeaponSeconds", &NPCDamage::droppedWeaponSeconds);
   t.field("corpseSeconds", &NPCDamage::corpseSeconds);
   t.field("collapseImpulse", &NPCDamage::collapseImpulse);
+  t.field("hideOnDeath", &NPCDamage::hideOnDeath);
   t.field("deathSound", &NPCDamage::deathSound);
   t.state("dead", &NPCDamage::dead);
   t.state("killedByHeadHit", &NPCDamage::killedByHeadHit);
@@ -55,16 +58,38 @@ void NPCDamage::Die(bool headHit, Vec3 direction) {
   killedByHeadHit = headHit;
   if (NPCBrain* brain = getComponent<NPCBrain>()) brain->stopForDeath();
   collapse(direction);
+  for (const auto& shown : hideOnDeath)
+    if (shown) shown->setActive(false);
   dropWeapon();
   playSoundAt(engine(), deathSound, transform().position());
   Hooks::of(engine()).characterDied.emit(gameObject(), headHit);
   if (corpseSeconds > 0) engine().destroy(gameObject(), corpseSeconds);
 }
 
-// A simple physical collapse: the root's body (kinematic while the NPC walked) is let go and
-// toppled along the killing hit.
+// The body falls once, by one owner: a model with a "Death" clip lays itself down where the NPC
+// stands (the root stays upright, so toppling it too would sink the lying model into the ground);
+// anything else is toppled under physics.
 void NPCDamage::collapse(Vec3 direction) {
   if (auto* agent = getComponent<engine::NavMeshAgent>()) agent->setEnabled(false);
+  const auto* motion = gameObject().getComponentInChildren<NPCModelMotion>();
+  if (motion && motion->playsOwnFall()) {
+    lieWhereFallen();
+  } else {
+    topple(direction);
+  }
+}
+
+// The corpse stays where it fell, and its standing hit volumes go, so that shots and people pass
+// where the lying model is not.
+void NPCDamage::lieWhereFallen() {
+  if (auto* body = getComponent<engine::Rigidbody>()) body->isKinematic = true;
+  for (NPCBodyPart* part : gameObject().getComponentsInChildren<NPCBodyPart>())
+    if (auto* volume = part->getComponent<engine::Collider>()) volume->setEnabled(false);
+}
+
+// A simple physical collapse: the root's body (kinematic while the NPC walked) is let go and
+// toppled along the killing hit.
+void NPCDamage::topple(Vec3 direction) {
   auto* body = getComponent<engine::Rigidbody>();
   if (!body) body = gameObject().addComponent<engine::Rigidbody>();
   body->isKinematic = false;

@@ -1,6 +1,7 @@
 #include "shooter/NPCModelMotion.h"
 
 #include "engine/GameObject.h"
+#include "engine/model/Model.h"
 #include "engine/scene/ModelRenderer.h"
 #include "engine/world/NavMeshAgent.h"
 #include "shooter/NPCBrain.h"
@@ -26,6 +27,11 @@ void NPCModelMotion::update() {
                                                                  : "Idle";
   model->loop = std::string_view(clip) != "Death";
   if (model->clip != clip) model->clip = clip;
+}
+
+bool NPCModelMotion::playsOwnFall() const {
+  const auto* model = getComponent<engine::ModelRenderer>();
+  return model && model->model && model->model->findClip("Death") >= 0;
 }
 
 TORVANE_DEFINE_TYPE(NPCModelMotion)

@@ -3,11 +3,13 @@
 //
 // Every hit is multiplied by the body part's multiplier, then reported to the game's health bar
 // (`Hooks::enemyHealthChanged`, with the hit points after the hit, 0 or less once dead). At 0 the
-// NPC dies: its brain and navigation stop, its body collapses under physics, it drops its weapon
+// NPC dies: its brain and navigation stop, its body falls (the model's own "Death" clip lays it down
+// where it stands; a model without one is toppled under physics), it drops its weapon
 // (a pickup that the game's `DestroyWeapon` removes after `droppedWeaponSeconds`),
 // `Hooks::characterDied` is told whether the killing hit was on the head, and the body goes after
-// `corpseSeconds`.
+// `corpseSeconds`. What it shows only while alive (`hideOnDeath`) is switched off.
 #include <memory>
+#include <vector>
 
 #include "engine/Component.h"
 #include "shooter/NPCBodyPart.h"
@@ -28,6 +30,8 @@ class NPCDamage : public engine::Behaviour {
   float droppedWeaponSeconds = 30;
   float corpseSeconds = 12;  // 0 keeps the body
   float collapseImpulse = 2.5f;
+  // Switched off at death: what only a living NPC shows (the red mark over a marked man).
+  std::vector<engine::Ref<engine::GameObject>> hideOnDeath;
   std::shared_ptr<const engine::AudioClip> deathSound;
   bool dead = false;
   bool killedByHeadHit = false;
@@ -43,6 +47,8 @@ class NPCDamage : public engine::Behaviour {
  private:
   void applyDamageOp(float amount) { ApplyDamage(amount, BodyPart::Torso, nullptr); }
   void collapse(engine::Vec3 direction);
+  void lieWhereFallen();
+  void topple(engine::Vec3 direction);
   void dropWeapon();
 };
 

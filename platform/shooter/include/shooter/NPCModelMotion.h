@@ -15,6 +15,9 @@ class NPCModelMotion : public engine::Behaviour {
   static void reflect(engine::TypeBuilder<NPCModelMotion>& t);
 
   void update() override;
+  // Whether the model lays itself down on death (it has a "Death" clip), so that nothing else
+  // needs to topple the body.
+  bool playsOwnFall() const;
 };
 
 }  // namespace shooter
