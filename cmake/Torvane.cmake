@@ -22,11 +22,15 @@ function(torvane_add_children dir)
   endforeach()
 endfunction()
 
-# torvane_test(NAME [REGISTERS_TYPES] SOURCES sources... LIBS libs...): a GoogleTest executable
-# registered with CTest. With REGISTERS_TYPES its main (tests/support/TestMain.cpp) first calls
+# torvane_test(NAME [REGISTERS_TYPES] [TIMEOUT SECONDS] SOURCES sources... LIBS libs...): a GoogleTest
+# executable registered with CTest; each of its tests is stopped after TIMEOUT seconds when given. With REGISTERS_TYPES its main (tests/support/TestMain.cpp) first calls
 # torvanetest::registerTypes(), which one of its sources defines: the component types its scenes name.
 function(torvane_test name)
-  cmake_parse_arguments(T "REGISTERS_TYPES" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "REGISTERS_TYPES" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  set(timeout "")
+  if(T_TIMEOUT)
+    set(timeout TIMEOUT ${T_TIMEOUT})
+  endif()
   if(T_REGISTERS_TYPES)
     add_executable(${name} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/TestMain.cpp)
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
@@ -38,7 +42,7 @@ function(torvane_test name)
                                              TORVANE_CONTENT_DIR="${TORVANE_CONTENT_DIR}")
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${name}."
-                       PROPERTIES ENVIRONMENT "TORVANE_CONTENT_DIR=${TORVANE_CONTENT_DIR}")
+                       PROPERTIES ENVIRONMENT "TORVANE_CONTENT_DIR=${TORVANE_CONTENT_DIR}" ${timeout})
 endfunction()
 
 # torvane_bench(NAME sources... LIBS libs...): a Google Benchmark executable (not run by CTest).

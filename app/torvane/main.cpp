@@ -136,18 +136,24 @@ int main(int argc, char** argv) {
     return report.problems.empty() ? 0 : 1;
   }
 
-  const bool headless = options.headless || options.drive;
+  // --drive runs headless unless --window asks for a window to drive (a desktop test).
+#if TORVANE_WINDOWED_BUILD
+  const bool drivenWindow = options.drive && !options.headless && options.windowWidth.has_value();
+#else
+  const bool drivenWindow = false;
+#endif
+  const bool headless = (options.headless || options.drive) && !drivenWindow;
   if (!headless && !displayAvailable()) {
     std::cerr << "torvane: no display to open a window on (DISPLAY is not set); use --headless to run without one\n";
     return 2;
   }
   engine.application().setPlatform(headless ? engine::RuntimePlatform::LinuxHeadless : engine::RuntimePlatform::LinuxPlayer);
-  engine.application().setLaunchURLs(!headless);
+  engine.application().setLaunchURLs(!headless && !drivenWindow);
   if (options.offline) engine.application().setInternetReachability(engine::NetworkReachability::NotReachable);
   if (!options.adNetwork.empty()) adsdk::AdSdk::of(engine).setNetwork(*adsdk::networkModeFromName(options.adNetwork));
   // On the desktop the ad network answers in real time; a headless run and a screenshot run keep
   // the SDK on the engine's clock, the same for the same seed.
-  if (!headless && !options.screenshot) adsdk::AdSdk::of(engine).useRealTime(true);
+  if (!headless && !options.screenshot && !drivenWindow) adsdk::AdSdk::of(engine).useRealTime(true);
   // --level N starts the gameplay scene in its test set-up on level N, for development.
   if (options.level) {
     if (auto refusal = unknownLevel(engine, *options.level)) {
@@ -158,6 +164,9 @@ int main(int argc, char** argv) {
   }
   torvane::Session::of(engine).developer = options.dev;
   if (!engine.loadSceneNow(startupScene(options, engine))) return 1;
+#if TORVANE_WINDOWED_BUILD
+  if (drivenWindow) return torvane::runWindowDriver(engine, options);
+#endif
   if (options.drive) return runDriver(engine);
   if (headless) return runHeadless(engine, options);
 #if TORVANE_WINDOWED_BUILD

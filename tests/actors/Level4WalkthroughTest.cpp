@@ -2,9 +2,10 @@
 // leading him and the villager to the extraction point, and lost each way it can be lost: by
 // shooting one of them, by letting a blast kill them, and by walking into the guards' fire.
 #include "actors/CivilianAI.h"
-#include "LevelPilot.h"
+#include "engine/ui/Text.h"
+#include "mission/Pilot.h"
 
-using namespace actorswalk;
+using namespace missiontest;
 
 namespace {
 
@@ -17,7 +18,7 @@ std::string notifierText(Pilot& p) { return p.object("HUD/ObjectiveNotifier/Mess
 // The villager joins at his door; the yard's guards are shot from across the street, then the
 // hostage is untied.
 void freeTheHostage(Pilot& p) {
-  p.startMission();
+  p.startMission(Opening::SkipShots);
   p.follow("Level4/Routes/ToVillager");
   ASSERT_TRUE(civilian(p, "Villager").followPlayer) << "he joins at his door";
   p.walkTo(p.spot("Level4/Routes/CoverByTheYard"));
@@ -49,7 +50,7 @@ void expectLostWith(Pilot& p, const std::string& text) {
 TEST(Level4Walkthrough, FreeingTheHostageAndLeadingBothToTheExtractionPointWins) {
   Pilot p(4);
   freeTheHostage(p);
-  EXPECT_EQ(objectives(p, 4), (std::vector<std::string>{"Done", "Civilian", "Civilian"}));
+  EXPECT_EQ(p.objectives(4), (std::vector<std::string>{"Done", "Civilian", "Civilian"}));
   p.follow("Level4/Routes/ToStreetCover");
   p.key("LeftAlt");
   for (const char* guard : {"Level4/StreetGuard", "Level4/SquareGuard1", "Level4/SquareGuard2"}) {
@@ -60,7 +61,7 @@ TEST(Level4Walkthrough, FreeingTheHostageAndLeadingBothToTheExtractionPointWins)
   ASSERT_FALSE(p.dead());
   p.follow("Level4/Routes/ToExtraction");
   for (int i = 0; i < 40 && !p.mission().leveldone; ++i) p.seconds(0.5);
-  EXPECT_EQ(objectives(p, 4), (std::vector<std::string>{"Done", "Done", "Done"}));
+  EXPECT_EQ(p.objectives(4), (std::vector<std::string>{"Done", "Done", "Done"}));
   EXPECT_TRUE(p.mission().leveldone);
   EXPECT_FALSE(p.dead());
   p.seconds(7.5);
@@ -70,7 +71,7 @@ TEST(Level4Walkthrough, FreeingTheHostageAndLeadingBothToTheExtractionPointWins)
 
 TEST(Level4Walkthrough, ShootingTheVillagerLosesWithItsText) {
   Pilot p(4);
-  p.startMission();
+  p.startMission(Opening::SkipShots);
   p.follow("Level4/Routes/ToVillager");
   for (int shots = 0; shots < 12 && p.engine().findByPath("Level4/Villager"); ++shots) {
     p.aimAt(p.spot("Level4/Villager") + Vec3(0, 1.1f, 0));
@@ -111,7 +112,7 @@ TEST(Level4Walkthrough, ABlastKillingThemLosesWithTheOtherText) {
 
 TEST(Level4Walkthrough, WalkingIntoTheSquareLoses) {
   Pilot p(4);
-  p.startMission();
+  p.startMission(Opening::SkipShots);
   p.follow("Level4/Routes/IntoTheSquare");
   for (int i = 0; i < 60 && !p.dead(); ++i) p.seconds(0.5);
   ASSERT_TRUE(p.dead());

@@ -1,9 +1,10 @@
 // Walkthroughs of level 5 (content/levels/Level5.json), the convoy: won by taking the sniper and
 // the machine gun out from beyond their sight, then setting off the fuel drums by the road as each
 // vehicle passes; lost by letting the convoy through and by walking down into the open.
-#include "LevelPilot.h"
+#include "engine/ui/Text.h"
+#include "mission/Pilot.h"
 
-using namespace actorswalk;
+using namespace missiontest;
 
 namespace {
 
@@ -12,7 +13,7 @@ const std::vector<std::string> kDrums = {"Level5/FuelDrums1", "Level5/FuelDrums2
 
 bool gone(Pilot& p, const std::string& path) { return p.engine().findByPath(path) == nullptr; }
 bool insetShown(Pilot& p) { return p.object("HUD/AttackerInset").activeSelf(); }
-bool gunKnockedOut(Pilot& p) { return objectives(p, 5)[3] == "Done"; }
+bool gunKnockedOut(Pilot& p) { return p.objectives(5)[3] == "Done"; }
 
 // A reload lowers the sight; a player raises it again before the next shot.
 void keepAiming(Pilot& p) {
@@ -37,7 +38,7 @@ int shootAt(Pilot& p, Vec3 point, int maxShots, Done done) {
 // From the start, beyond the sniper's and the gunner's sight, through the sight: the sniper in his
 // tower, then six hits on the machine gun.
 void clearTheHeights(Pilot& p) {
-  p.startMission();
+  p.startMission(Opening::SkipShots);
   p.key("LeftAlt");
   p.shootDown("Level5/Sniper", 20);
   ASSERT_TRUE(p.get("Level5/Sniper", "NPCDamage", "dead").get<bool>());
@@ -66,7 +67,7 @@ TEST(Level5Walkthrough, TakingOutTheHeightsAndBlowingUpTheConvoyWins) {
     SCOPED_TRACE(kConvoy[k]);
     blowUpAsItPasses(p, kConvoy[k], kDrums[k]);
     EXPECT_TRUE(gone(p, kConvoy[k]));
-    EXPECT_EQ(objectives(p, 5)[k], "Done");
+    EXPECT_EQ(p.objectives(5)[k], "Done");
   }
   EXPECT_TRUE(p.mission().leveldone);
   EXPECT_FALSE(p.dead());
@@ -94,7 +95,7 @@ TEST(Level5Walkthrough, LettingTheConvoyThroughLoses) {
 // and the road's guards is more than a player can take.
 TEST(Level5Walkthrough, WalkingIntoTheOpenLosesAndShowsWhoOpenedFire) {
   Pilot p(5);
-  p.startMission();
+  p.startMission(Opening::SkipShots);
   p.follow("Level5/Routes/ToOverlook");
   EXPECT_FALSE(insetShown(p));
   int frame = 0;

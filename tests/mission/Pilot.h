@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "core/Session.h"
 #include "core/SingltonClass.h"
@@ -31,6 +32,10 @@ constexpr float kChest = 1.2f;
 constexpr float kHead = 1.64f;
 
 inline constexpr std::uint64_t kPilotSeed = 11;
+
+// How a mission is started: straight from the briefing, or, on a level that opens with shots,
+// by skipping them first as a player who has seen them would.
+enum class Opening { Briefing, SkipShots };
 
 // One player at the controls of the gameplay scene, through the driver.
 class Pilot {
@@ -71,8 +76,13 @@ class Pilot {
     return send({{"cmd", "get"}, {"path", path}, {"component", component}, {"field", field}})["value"];
   }
 
-  // The briefing is closed once the get-ready pause is over.
-  void startMission() {
+  // The briefing is closed once the get-ready pause is over; the opening shots, if asked, are
+  // skipped on the level's first frame, which starts them.
+  void startMission(Opening opening = Opening::Briefing) {
+    if (opening == Opening::SkipShots) {
+      frames(1);
+      click("Overlay/SkipCutsceneButton");
+    }
     seconds(3.2);
     click("Overlay/StartPanel/StartButton");
   }
@@ -153,6 +163,8 @@ class Pilot {
   }
 
   torvane::GamePlay& mission() { return *torvane::GamePlay::instance; }
+  // The objectives of campaign level `level` as the mission has them now ("Done" once met).
+  std::vector<std::string> objectives(int level) { return mission().level[level - 1].objectives; }
   engine::GameObject& object(const std::string& path) {
     engine::GameObject* o = engine_->findByPath(path);
     if (!o) throw std::runtime_error("no object at " + path);

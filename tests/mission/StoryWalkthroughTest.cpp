@@ -15,8 +15,6 @@ using missiontest::Pilot;
 
 namespace {
 
-std::vector<std::string> objectives(Pilot& p, int level) { return p.mission().level[level - 1].objectives; }
-
 bool active(Pilot& p, const std::string& path) { return p.object(path).activeInHierarchy(); }
 
 std::string caption(Pilot& p) {
@@ -120,7 +118,7 @@ TEST(Level9Walkthrough, TheOpeningTheConversationAndTheBreachLeadToTheCommanderA
   EXPECT_FALSE(active(p, "HUD/Crosshair"));
   const Vec3 player = p.spot("Level9/PlayerCam"), marek = p.spot("Level9/InformantCam"), vale = p.spot("Level9/ValeCam");
   EXPECT_EQ(converse(p, 7), (std::vector<Vec3>{marek, player, marek, vale, marek, player, vale}));
-  EXPECT_EQ(objectives(p, 9)[0], "Done");
+  EXPECT_EQ(p.objectives(9)[0], "Done");
   EXPECT_EQ(p.engine().findByPath("Level9/Informant"), nullptr);  // the zone is gone
 
   // The conversation's end starts the breach: Vale lays the charge and the door goes up, filmed.
@@ -138,9 +136,9 @@ TEST(Level9Walkthrough, TheOpeningTheConversationAndTheBreachLeadToTheCommanderA
   shootAll(p, {"Level9/Guard1", "Level9/Guard2"});  // to either side inside
   p.key("LeftAlt");
   ASSERT_FALSE(p.dead());
-  EXPECT_EQ(objectives(p, 9)[1], "Done");
+  EXPECT_EQ(p.objectives(9)[1], "Done");
   p.follow("Level9/Routes/ToPumpRoom");
-  EXPECT_EQ(objectives(p, 9), (std::vector<std::string>{"Done", "Done", "Done"}));
+  EXPECT_EQ(p.objectives(9), (std::vector<std::string>{"Done", "Done", "Done"}));
   EXPECT_TRUE(p.mission().leveldone);
   expectWinShown(p);
 }
@@ -201,19 +199,19 @@ TEST(Level10Walkthrough, TheLockTheRoomAndTheConversationFreeTheHostageWhoFollow
   p.walkTo(p.spot("Level10/Routes/ToHostage/Waypoint"));
   shootAll(p, {"Level10/Guard3", "Level10/Guard4"});
   ASSERT_FALSE(p.dead());
-  EXPECT_EQ(objectives(p, 10), (std::vector<std::string>{"Hostage", "Civilian"}));
+  EXPECT_EQ(p.objectives(10), (std::vector<std::string>{"Hostage", "Civilian"}));
 
   p.follow("Level10/Routes/ToHostage");
   ASSERT_TRUE(active(p, "Dialogue/DialoguePanel"));
   const Vec3 player = p.spot("Level10/PlayerCam"), brandt = p.spot("Level10/HostageCam");
   EXPECT_EQ(converse(p, 5), (std::vector<Vec3>{brandt, player, brandt, player, brandt}));
-  EXPECT_EQ(objectives(p, 10), (std::vector<std::string>{"Done", "Civilian"}));  // the talk counts
+  EXPECT_EQ(p.objectives(10), (std::vector<std::string>{"Done", "Civilian"}));  // the talk counts
   EXPECT_FALSE(active(p, "Level10/Brandt"));
   ASSERT_TRUE(active(p, "Level10/Hostage"));  // freed: she walks with the player now
 
   p.follow("Level10/Routes/ToJeep");
   for (int i = 0; i < 20 && !p.mission().leveldone; ++i) p.seconds(0.5);  // she catches up
-  EXPECT_EQ(objectives(p, 10), (std::vector<std::string>{"Done", "Done"}));
+  EXPECT_EQ(p.objectives(10), (std::vector<std::string>{"Done", "Done"}));
   EXPECT_TRUE(p.mission().leveldone);
   expectWinShown(p);
 }
@@ -228,7 +226,7 @@ TEST(Level10Walkthrough, WalkingIntoTheYardWithoutShootingLoses) {
   p.follow("Level10/Routes/ToYard");
   for (int i = 0; i < 60 && !p.dead(); ++i) p.seconds(0.5);
   ASSERT_TRUE(p.dead());
-  EXPECT_EQ(objectives(p, 10), (std::vector<std::string>{"Hostage", "Civilian"}));
+  EXPECT_EQ(p.objectives(10), (std::vector<std::string>{"Hostage", "Civilian"}));
   expectLossShown(p);
 }
 

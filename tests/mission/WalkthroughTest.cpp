@@ -24,8 +24,6 @@ using Json = nlohmann::json;
 
 namespace {
 
-std::vector<std::string> objectives(Pilot& p, int level) { return p.mission().level[level - 1].objectives; }
-
 // Level 1 opens on its story and its shots: both skipped, as a player who has seen them would.
 void skipLevel1Opening(Pilot& p) {
   p.frames(1);
@@ -51,7 +49,7 @@ TEST(Level1Walkthrough, ShootingTheMarkedSoldiersWinsAndPaysTheScore) {
     EXPECT_TRUE(p.get(soldier, "NPCDamage", "dead").get<bool>());
   }
   EXPECT_FALSE(p.dead());
-  EXPECT_EQ(objectives(p, 1), (std::vector<std::string>{"Done", "Done", "Done"}));
+  EXPECT_EQ(p.objectives(1), (std::vector<std::string>{"Done", "Done", "Done"}));
   EXPECT_TRUE(p.mission().leveldone);
   const int score = p.mission().score();
   EXPECT_GE(score, 3);
@@ -223,15 +221,15 @@ TEST(Level2Walkthrough, PlantingTheBombAndGettingClearWins) {
   Pilot p(2);
   p.startMission();
   p.follow("Level2/Routes/ToBombSite");
-  EXPECT_EQ(objectives(p, 2), (std::vector<std::string>{"Done", "Done", "BombSite", "SafeZone", "TimeBomb"}));
+  EXPECT_EQ(p.objectives(2), (std::vector<std::string>{"Done", "Done", "BombSite", "SafeZone", "TimeBomb"}));
   ASSERT_TRUE(p.object("HUD/InteractButton").activeInHierarchy());
   p.holdInteract(1);  // let go too early: it starts over
   EXPECT_EQ(p.get("Level2/BombSite", "TriggerEvent", "interactCount").get<int>(), 100);
   p.holdInteract(3.5);
   EXPECT_TRUE(p.object("Level2/PlantedBomb").activeInHierarchy());
-  EXPECT_EQ(objectives(p, 2)[2], "Done");
+  EXPECT_EQ(p.objectives(2)[2], "Done");
   p.follow("Level2/Routes/ToSafeZone", true);
-  EXPECT_EQ(objectives(p, 2)[3], "Done");
+  EXPECT_EQ(p.objectives(2)[3], "Done");
   EXPECT_FALSE(p.mission().leveldone);
   p.seconds(10);
   EXPECT_FALSE(p.dead());
@@ -249,7 +247,7 @@ TEST(Level2Walkthrough, StayingByThePlantedBombLoses) {
   p.holdInteract(3.5);
   p.seconds(12.5);
   EXPECT_TRUE(p.dead());
-  EXPECT_EQ(objectives(p, 2)[4], "Done");  // the bomb went off, but not with the player clear
+  EXPECT_EQ(p.objectives(2)[4], "Done");  // the bomb went off, but not with the player clear
   EXPECT_FALSE(p.mission().leveldone);
   const auto result = p.untilResult(4.5);
   EXPECT_TRUE(result.reached);
@@ -263,11 +261,11 @@ TEST(Level2Walkthrough, WalkingBackIntoTheBlastFromTheSafeZoneLoses) {
   p.follow("Level2/Routes/ToBombSite");
   p.holdInteract(3.5);
   p.follow("Level2/Routes/ToSafeZone", true);
-  EXPECT_EQ(objectives(p, 2)[3], "Done");
+  EXPECT_EQ(p.objectives(2)[3], "Done");
   p.walkTo(p.spot("Level2/PlantedBomb"), true, 1.5f);
   for (int i = 0; i < 30 && !p.dead(); ++i) p.seconds(0.5);
   ASSERT_TRUE(p.dead());
-  EXPECT_EQ(objectives(p, 2)[4], "Done");
+  EXPECT_EQ(p.objectives(2)[4], "Done");
   p.seconds(1.5);
   EXPECT_FALSE(p.mission().leveldone);
   const auto result = p.untilResult(5);
@@ -318,7 +316,7 @@ TEST(Level3Walkthrough, TakingDownTheGuardsAndDefusingInTimeWins) {
   p.follow("Level3/Routes/ToBomb", false, 0.3f);
   ASSERT_TRUE(p.object("HUD/InteractButton").activeInHierarchy());
   p.holdInteract(3.5);
-  EXPECT_EQ(objectives(p, 3), std::vector<std::string>(6, "Done"));
+  EXPECT_EQ(p.objectives(3), std::vector<std::string>(6, "Done"));
   EXPECT_TRUE(p.mission().leveldone);
   EXPECT_FALSE(p.object("HUD/InteractButton").activeInHierarchy());
   EXPECT_GT(p.engine().findByPath("Level3/MissionClock")->getComponent<torvane::TimerScript>()->secondsLeft(), 0);
@@ -560,7 +558,7 @@ TEST(Level11Walkthrough, ArmingUpFromWhatLiesAboutClearsTheOutpost) {
     p.shootDown(guard, 30);
   }
   ASSERT_FALSE(p.dead());
-  EXPECT_EQ(objectives(p, 11), (std::vector<std::string>{"Done", "Done", "Done", "Done"}));
+  EXPECT_EQ(p.objectives(11), (std::vector<std::string>{"Done", "Done", "Done", "Done"}));
   EXPECT_TRUE(p.mission().leveldone);
   p.seconds(7.5);
   p.click("Overlay/EndLevelPanel/Continue");

@@ -105,7 +105,8 @@ Json Driver::handle(const Json& c) {
     if (!c.is_object()) throw DriverError("a command is a JSON object with \"cmd\"");
     const std::string cmd = text(c, "cmd");
     Json answer;
-    if (cmd == "load") answer = load(c);
+    if (auto own = commands_.find(cmd); own != commands_.end()) answer = own->second(c);
+    else if (cmd == "load") answer = load(c);
     else if (cmd == "frames" || cmd == "seconds") answer = advance(c);
     else if (cmd == "key") answer = key(c);
     else if (cmd == "click" || cmd == "press" || cmd == "release") answer = pointer(c);
@@ -172,8 +173,13 @@ Json Driver::advance(const Json& c) {
       throw DriverError("needs \"s\": seconds from 0 to 100000");
     frames = static_cast<int>(std::llround(c["s"].get<double>() * 60.0));
   }
-  for (int i = 0; i < frames && !engine_.application().quitRequested(); ++i) engine_.tick(1.0 / 60.0);
+  for (int i = 0; i < frames && !engine_.application().quitRequested(); ++i) step();
   return {{"frame", engine_.frameCount()}, {"time", engine_.time()}};
+}
+
+void Driver::step() {
+  if (step_) step_();
+  else engine_.tick(1.0 / 60.0);
 }
 
 Json Driver::key(const Json& c) {
@@ -185,7 +191,7 @@ Json Driver::key(const Json& c) {
   else if (state == "up") engine_.input().queueKey(*k, false);
   else if (state == "tap") {
     engine_.input().queueKey(*k, true);
-    engine_.tick(1.0 / 60.0);
+    step();
     engine_.input().queueKey(*k, false);
   } else {
     throw DriverError("\"state\" is down, up or tap");

@@ -52,9 +52,9 @@ std::string readDisplayNumber(int fd) {
 
 DisplayStatus startServer() {
   int fds[2];
-  if (pipe(fds) != 0) return {false, "cannot make a pipe to start Xvfb"};
+  if (pipe(fds) != 0) return {false, "cannot make a pipe to start Xvfb", ""};
   const pid_t pid = fork();
-  if (pid < 0) return {false, "cannot fork to start Xvfb"};
+  if (pid < 0) return {false, "cannot fork to start Xvfb", ""};
   if (pid == 0) {
     close(fds[0]);
     runServer(fds[1]);
@@ -66,11 +66,11 @@ DisplayStatus startServer() {
   close(fds[0]);
   if (number.empty()) {
     stopServer();
-    return {false, "no X display: DISPLAY is unset and Xvfb did not start (is the xvfb package installed?)"};
+    return {false, "no X display: DISPLAY is unset and Xvfb did not start (is the xvfb package installed?)", ""};
   }
   const std::string display = ":" + number;
   setenv("DISPLAY", display.c_str(), 1);
-  return {true, "started Xvfb on " + display};
+  return {true, "started Xvfb on " + display, display};
 }
 
 }  // namespace
@@ -78,9 +78,14 @@ DisplayStatus startServer() {
 DisplayStatus ensureDisplay() {
   static const DisplayStatus status = [] {
     if (const char* display = std::getenv("DISPLAY"); display && *display)
-      return DisplayStatus{true, std::string("using DISPLAY=") + display};
+      return DisplayStatus{true, std::string("using DISPLAY=") + display, display};
     return startServer();
   }();
+  return status;
+}
+
+DisplayStatus ensurePrivateDisplay() {
+  static const DisplayStatus status = startServer();
   return status;
 }
 

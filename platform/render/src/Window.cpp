@@ -136,25 +136,34 @@ void Window::handleGamepadDevice(const SDL_Event& event) {
 
 const std::vector<Event>& Window::pollEvents() {
   events_.clear();
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) take(event);
+  return events_;
+}
+
+const std::vector<Event>& Window::waitEvents(int timeoutMs) {
+  events_.clear();
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, timeoutMs)) take(event);
+  while (SDL_PollEvent(&event)) take(event);
+  return events_;
+}
+
+void Window::take(SDL_Event& event) {
+  if (rawListener_) rawListener_(event);
+  if (event.type == SDL_CONTROLLERDEVICEADDED || event.type == SDL_CONTROLLERDEVICEREMOVED) {
+    handleGamepadDevice(event);
+    return;
+  }
   const auto size = drawableSize();
   const detail::TranslationContext context{pixelsPerPoint(), size.x, size.y};
-  SDL_Event event;
-  while (SDL_PollEvent(&event)) {
-    if (rawListener_) rawListener_(event);
-    if (event.type == SDL_CONTROLLERDEVICEADDED || event.type == SDL_CONTROLLERDEVICEREMOVED) {
-      handleGamepadDevice(event);
-      continue;
-    }
-    auto translated = detail::translateEvent(event, context);
-    if (!translated) continue;
-    if (translated->type == EventType::WindowResized) {
-      const auto now = drawableSize();
-      translated->width = now.x;
-      translated->height = now.y;
-    }
-    events_.push_back(std::move(*translated));
+  auto translated = detail::translateEvent(event, context);
+  if (!translated) return;
+  if (translated->type == EventType::WindowResized) {
+    translated->width = size.x;
+    translated->height = size.y;
   }
-  return events_;
+  events_.push_back(std::move(*translated));
 }
 
 void Window::swapBuffers() { SDL_GL_SwapWindow(window_); }

@@ -4,6 +4,7 @@
 // lists objects, reads the log and hashes the scene state. See docs/driver.md.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "engine/Engine.h"
@@ -18,6 +19,15 @@ std::uint64_t hashSceneState(Engine& engine);
 class Driver {
  public:
   explicit Driver(Engine& engine) : engine_(engine) {}
+
+  // One frame of 1/60 s, as `frames`, `seconds` and a key tap run it: by default the engine's tick;
+  // a front end that draws each frame (a window) runs its own frame here.
+  void setFrameStep(std::function<void()> step) { step_ = std::move(step); }
+  // A command of the front end's own, or one that replaces a built-in command of that name (a
+  // window takes its input from its devices and refuses the scripted kinds). It answers like the
+  // built-in ones: throwing std::exception answers "ok": false with the message.
+  using Command = std::function<Json(const Json&)>;
+  void addCommand(const std::string& name, Command command) { commands_[name] = std::move(command); }
 
   // Answers one command line; never throws.
   std::string handleLine(const std::string& line);
@@ -39,12 +49,15 @@ class Driver {
   Json audioPlays();
   GameObject& objectAt(const Json& c);
   Component& componentAt(const Json& c);
+  void step();
 
   Engine& engine_;
   std::uint64_t logSeen_ = 0;
   double audioSeenTime_ = -1;  // sounds already reported: those before this time, and this many at it
   int audioSeenCount_ = 0;
   bool quit_ = false;
+  std::function<void()> step_;
+  std::map<std::string, Command> commands_;
 };
 
 }  // namespace engine

@@ -40,6 +40,8 @@ class Window {
 
   // Pumps the system's queue; the list holds this call's events until the next call.
   const std::vector<Event>& pollEvents();
+  // As pollEvents, but when the queue is empty waits up to `timeoutMs` for the first event.
+  const std::vector<Event>& waitEvents(int timeoutMs);
   void swapBuffers();
   // Makes this window's GL context the current one again (after another window took over).
   void makeCurrent();
@@ -66,6 +68,7 @@ class Window {
 
  private:
   void handleGamepadDevice(const SDL_Event& event);
+  void take(SDL_Event& event);
   float pixelsPerPoint() const;
 
   SDL_Window* window_ = nullptr;
