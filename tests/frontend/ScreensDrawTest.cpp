@@ -268,10 +268,12 @@ TEST_F(Screens, EveryLevelsStartAndWin) {
     if (p.object("HUD/TopPanel").activeInHierarchy()) apart.push_back({"HUD/TopPanel", "Overlay/StartPanel"});
     check(p, name + "-briefing", apart);
   };
-  for (const int level : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}) {
-    const std::string name = "level" + std::to_string(level);
+  std::vector<torvane::CampaignLevelInfo> levels = torvane::campaignLevels(Pilot(0).engine());
+  ASSERT_FALSE(levels.empty());
+  for (const torvane::CampaignLevelInfo& level : levels) {
+    const std::string name = "level" + std::to_string(level.number);
     SCOPED_TRACE(name);
-    Pilot p(level);
+    Pilot p(level.number);
     checkStart(p, name);
     p.click("Overlay/StartPanel/StartButton");
     p.send({{"cmd", "call"}, {"path", "Mission"}, {"component", "GamePlay"}, {"op", "OnLevelComplete"}});

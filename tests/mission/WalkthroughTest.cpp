@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "mission/BombTimer.h"
+#include "mission/CampaignLevel.h"
 #include "mission/TimerScript.h"
 #include "shooter/FPSPlayer.h"
 #include "shooter/NPCBrain.h"
@@ -402,9 +403,11 @@ void nothingFightsBeforeStart(Pilot& p) {
 }  // namespace
 
 TEST(EveryLevel, NothingFightsBeforeStart) {
-  for (int level = 1; level <= 11; ++level) {
-    SCOPED_TRACE("level " + std::to_string(level));
-    Pilot p(level);
+  std::vector<torvane::CampaignLevelInfo> levels = torvane::campaignLevels(Pilot(0).engine());
+  ASSERT_FALSE(levels.empty());
+  for (const torvane::CampaignLevelInfo& level : levels) {
+    SCOPED_TRACE("level " + std::to_string(level.number));
+    Pilot p(level.number);
     nothingFightsBeforeStart(p);
   }
   SCOPED_TRACE("the survival arena");
