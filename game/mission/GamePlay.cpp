@@ -339,6 +339,8 @@ void GamePlay::InitialLevelSetting() {
       ammunitionShown_.clear();  // written afresh
       showAmmunition();
       writeScoreCounters();
+      // The range counter (score in targets) means something only where there is a score to reach.
+      if (UIContainer.targetBottlesText) show(UIContainer.targetBottlesText, entry->targetScore > 0);
     }
   } else {
     show(UIContainer.topPanel, false);

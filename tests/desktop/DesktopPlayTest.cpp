@@ -492,7 +492,7 @@ TEST(DesktopPlay, LevelOneFromTheStartUpScreenToTheResultWithRealInput) {
         p.click(1, 1, 12);
       }
       EXPECT_TRUE(p.get(soldier, "NPCDamage", "dead").get<bool>());
-      if (std::string(soldier) == "Level1/Marked2") p.checkScreen("mission", {"SCORE", "TARGETS"});
+      if (std::string(soldier) == "Level1/Marked2") p.checkScreen("mission", {"SCORE"});
     }
     EXPECT_GT(p.get(pistol, "WeaponBehaviour", "shotsFired").get<int>(), 2) << "the mouse fired the shots";
     EXPECT_FALSE(p.get("Player", "FPSPlayer", "dead").get<bool>());

@@ -134,6 +134,18 @@ TEST(MissionStart, CountersAtTheStartShowFullAmmunitionAndNoScore) {
   EXPECT_EQ(s.textOf("HUD/Counter"), "12 / 999");
   EXPECT_EQ(s.textOf("HUD/TopPanel/Score"), "0 / 50");
   EXPECT_EQ(s.textOf("HUD/TopPanel/Targets"), "0 / 10");
+  EXPECT_TRUE(s.shown("HUD/TopPanel/Targets"));
+}
+
+// The range counter stands on the HUD only where a score is to be reached: on a level won by its
+// objectives alone it would read "1 / 0" after the first kill.
+TEST(MissionStart, TheRangeCounterShowsOnlyWithAScoreTarget) {
+  MissionScene s;
+  s.load();
+  s.mission().level[0].targetScore = 0;
+  s.startAndRun(3.1);
+  EXPECT_FALSE(s.shown("HUD/TopPanel/Targets"));
+  EXPECT_TRUE(s.shown("HUD/TopPanel/Score"));
 }
 
 TEST(MissionStart, SurvivalSetsUpTheArena) {
