@@ -335,7 +335,7 @@ void GamePlay::InitialLevelSetting() {
     show(UIContainer.topPanel, true);
     if (SingltonClass::Instance())
       firstText(UIContainer.totalScoreText).setText(std::to_string(progress().balance));
-    if (currentLevelEntry()) {
+    if (Levels* entry = currentLevelEntry()) {
       ammunitionShown_.clear();  // written afresh
       showAmmunition();
       writeScoreCounters();
