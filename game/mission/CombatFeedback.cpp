@@ -96,7 +96,12 @@ void CombatFeedback::showAmmo() {
   const shooter::FPSPlayer* player = shooter::NPCRegistry::of(engine()).player();
   const shooter::PlayerWeapons* weapons = player ? player->inventory() : nullptr;
   const shooter::WeaponBehaviour* weapon = weapons ? weapons->currentWeaponBehaviour() : nullptr;
-  ammoText->setText(weapon ? std::to_string(weapon->bulletsLeft) + " | " + std::to_string(weapon->ammo) : "");
+  ammoText->setText(weapon ? ammunitionText(*weapon, " | ") : "");
+}
+
+std::string ammunitionText(const shooter::WeaponBehaviour& weapon, const char* separator) {
+  if (weapon.isMelee()) return "-";
+  return std::to_string(weapon.bulletsLeft) + separator + std::to_string(weapon.ammo);
 }
 
 void CombatFeedback::reflect(engine::TypeBuilder<CombatFeedback>& t) {

@@ -4,6 +4,7 @@
 // player's shot lands (white for a hit, red for a kill, gold for a head shot, with a sound of its
 // own for a head shot), and the weapon in hand's ammunition as magazine and reserve.
 #include <memory>
+#include <string>
 
 #include "engine/Component.h"
 
@@ -12,7 +13,15 @@ class Image;
 class Text;
 }  // namespace engine
 
+namespace shooter {
+class WeaponBehaviour;
+}
+
 namespace torvane {
+
+// A weapon's ammunition as the HUD shows it: the magazine and the reserve with `separator` between
+// ("12 | 24"), or "-" for a blade or bare hands, which fire no rounds.
+std::string ammunitionText(const shooter::WeaponBehaviour& weapon, const char* separator);
 
 class CombatFeedback : public engine::Behaviour {
   TORVANE_COMPONENT(CombatFeedback, engine::Behaviour)
