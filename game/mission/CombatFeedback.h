@@ -2,7 +2,8 @@
 // What the player feels of a fight, on the HUD: the player's health as a bar and a number, a red
 // edge round the screen that flares on every hurt and fades, a marker at the crosshair when the
 // player's shot lands (white for a hit, red for a kill, gold for a head shot, with a sound of its
-// own for a head shot), and the weapon in hand's ammunition as magazine and reserve.
+// own for a head shot). The weapon in hand's magazine and reserve stand on the mission's own
+// ammunition counter, written with `ammunitionText` below.
 #include <memory>
 #include <string>
 
@@ -32,7 +33,6 @@ class CombatFeedback : public engine::Behaviour {
   engine::Ref<engine::Text> healthText;      // the hit points, whole
   engine::Ref<engine::GameObject> hurtEdge;  // the red edge; its images fade together
   engine::Ref<engine::Text> hitMarker;       // at the crosshair
-  engine::Ref<engine::Text> ammoText;        // "magazine | reserve"
   std::shared_ptr<const engine::AudioClip> headShotSound;  // hits and kills sound from the soldier
   float hurtSeconds = 0.6f;    // how long the edge takes to fade after a hurt
   float markerSeconds = 0.3f;  // how long a marker stays
@@ -52,7 +52,6 @@ class CombatFeedback : public engine::Behaviour {
   void showHealth();
   void fadeHurtEdge();
   void fadeMarker();
-  void showAmmo();
 };
 
 }  // namespace torvane

@@ -243,7 +243,7 @@ TEST_F(Screens, Level1FromTheStoryToTheResult) {
   briefing.text = own;
   p.click("Overlay/StartPanel/StartButton");
   p.frames(10);
-  check(p, "5-play", {{"HUD/TopPanel", "HUD/Counter"}, {"HUD/TopPanel", "HUD/Feedback/Ammo"}}, true);
+  check(p, "5-play", {{"HUD/TopPanel", "HUD/Counter"}}, true);
   p.key("LeftControl");  // a shot from the hip brings the aim hint
   p.frames(20);
   check(p, "5-aim-hint");

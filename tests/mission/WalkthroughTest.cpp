@@ -165,8 +165,6 @@ TEST(Level1Walkthrough, WithNothingLeftToFireTheKnifeComesUpAndTheMissionGoesOn)
   EXPECT_EQ(weapons.weaponAt(7)->shotsFired, 4);
   EXPECT_EQ(weapons.currentWeapon, 1);  // the knife
   EXPECT_EQ(p.object("HUD/Counter/CounterText").getComponent<engine::Text>()->text, "-");
-  p.frames(1);
-  EXPECT_EQ(p.object("HUD/Feedback/Ammo/Value").getComponent<engine::Text>()->text, "-");
   EXPECT_FALSE(p.dead());
   p.seconds(9);
   EXPECT_FALSE(p.mission().levelfail);
@@ -440,11 +438,11 @@ TEST(FightFeedback, MarkersAmmunitionHealthAndTheHurtEdge) {
     return !engine::AudioSystem::of(p.engine()).recordsOf(clip).empty();
   };
 
-  EXPECT_EQ(text(feedback + "/Ammo/Value"), "12 | 24");
+  EXPECT_EQ(text("HUD/Counter/CounterText"), "12 / 24");
   shootAt(p.spot("Level1/Routes/GroundAhead"));
   EXPECT_EQ(marker(), "None");
   EXPECT_FALSE(p.object(feedback + "/HitMarker").activeInHierarchy());
-  EXPECT_EQ(text(feedback + "/Ammo/Value"), "11 | 24");
+  EXPECT_EQ(text("HUD/Counter/CounterText"), "11 / 24");
 
   p.frames(20);
   shootAt(p.spot("Level1/Marked2") + Vec3(0, kChest, 0));
@@ -458,7 +456,7 @@ TEST(FightFeedback, MarkersAmmunitionHealthAndTheHurtEdge) {
   shootAt(p.spot("Level1/Marked1") + Vec3(0, kHead, 0));
   EXPECT_EQ(marker(), "HeadShot");
   EXPECT_TRUE(heard("headshot"));
-  EXPECT_EQ(text(feedback + "/Ammo/Value"), "9 | 24");
+  EXPECT_EQ(text("HUD/Counter/CounterText"), "9 / 24");
 
   // Health: the bar and the number follow the player's hit points; a hurt lights the edge, which fades.
   // The alerted soldiers' fire is kept off, so that only the change below hurts.
