@@ -363,7 +363,9 @@ void GamePlay::update() {
   const engine::Input& input = engine().input();
   if (input.getKeyDown(engine::Key::K) && developerKeysOn(engine())) OnLevelComplete();
   // Held, the back button pauses again on every frame; not the press that closes the controls page.
-  if (input.getButton("Pause") && !ControlsPage::holdsBackKey(engine())) PauseButtonClick();
+  // A tap pressed and released between two frames (a slow frame) counts as held for its frame.
+  const bool pauseKey = input.getButton("Pause") || input.getButtonDown("Pause");
+  if (pauseKey && !ControlsPage::holdsBackKey(engine())) PauseButtonClick();
   engine().application().cursorLocked = wantsCapturedMouse();
   // A free pointer is for clicking the dialogs: its buttons do not shoot.
   engine().input().mouseButtonsForUi = !engine().application().cursorLocked;
