@@ -512,8 +512,9 @@ void GamePlay::HideStartInstructionPanel() {
 
 // ---- ammunition ------------------------------------------------------------------------------
 // The mission is lost on ammunition only once nothing the player carries can fire any more: every
-// gun, bow and grenade is out, in the magazine and in reserve, and no knife can still win the level.
-// The weapon in hand running dry is put away for a loaded one, as a player would.
+// gun, bow and grenade is out, in the magazine and in reserve (a knife is no ammunition: a level
+// of limited rounds is lost when they are spent). The weapon in hand running dry is put away for a
+// loaded one, as a player would.
 
 namespace {
 
@@ -542,40 +543,16 @@ void GamePlay::afterFireAction(shooter::WeaponBehaviour& weapon) {
   NoAmmoAlert();
 }
 
-// A loaded gun or bow first (in slot order), then the grenades, then the hardest-hitting blade
-// where a blade can still win the level; none when nothing is left.
+// A loaded gun or bow first (in slot order), then the grenades; none when nothing is left.
 shooter::WeaponBehaviour* GamePlay::weaponToDrawWhenDry(const shooter::PlayerWeapons& weapons) {
   shooter::WeaponBehaviour* thrown = nullptr;
-  shooter::WeaponBehaviour* blade = nullptr;
   for (int slot : weapons.carriedSlots()) {
     shooter::WeaponBehaviour* w = weapons.weaponAt(slot);
-    if (w->isMelee()) {
-      if (!blade || w->damage > blade->damage) blade = w;
-    } else if (loaded(*w)) {
-      if (w->fireMode != shooter::FireMode::Thrown) return w;
-      if (!thrown) thrown = w;
-    }
+    if (!loaded(*w)) continue;
+    if (w->fireMode != shooter::FireMode::Thrown) return w;
+    if (!thrown) thrown = w;
   }
-  if (thrown) return thrown;
-  return blade && meleeCanWin() ? blade : nullptr;
-}
-
-// A blade can still win where all that is left to do is to bring down people of the level: every
-// objective still open names a living character in the level's group (a kill also pays the score).
-bool GamePlay::meleeCanWin() {
-  const Levels* entry = isCampaign() ? currentLevelEntry() : nullptr;
-  if (!entry || !entry->LevelsObject) return false;
-  const std::vector<shooter::NPCDamage*> people = entry->LevelsObject->getComponentsInChildren<shooter::NPCDamage>(true);
-  bool open = false;
-  for (const std::string& objective : entry->objectives) {
-    if (objective == kDone) continue;
-    open = true;
-    const bool living = std::any_of(people.begin(), people.end(), [&](const shooter::NPCDamage* npc) {
-      return !npc->dead && npc->gameObject().name() == objective;
-    });
-    if (!living) return false;
-  }
-  return open;
+  return thrown;
 }
 
 // The counter shows the magazine and the reserve of the weapon in hand ("12 / 24"; "-" for a blade

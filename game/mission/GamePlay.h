@@ -250,7 +250,6 @@ class GamePlay : public engine::Behaviour {
   void afterFireAction(shooter::WeaponBehaviour& weapon);
   void showAmmunition();
   shooter::WeaponBehaviour* weaponToDrawWhenDry(const shooter::PlayerWeapons& weapons);
-  bool meleeCanWin();
 
   // ---- the wait for START ----
   void holdUntilStart();

@@ -149,8 +149,8 @@ TEST(Level7Walkthrough, APaintedPersonShotCostsFivePoints) {
   EXPECT_EQ(text(p, "HUD/ScorePopUp"), "<color=red> - 5</color>");
 }
 
-// With a new player's pistol: its rounds, then the grenades; no blade wins a range, so with nothing
-// left to fire the mission is lost.
+// With a new player's pistol: its rounds, then the grenades; with nothing left to fire the mission
+// is lost.
 TEST(Level7Walkthrough, RunningOutOfRoundsLoses) {
   Pilot p(7);
   p.startMission();

@@ -234,8 +234,7 @@ TEST(MissionStart, ShooterSignalsReachTheController) {
   EXPECT_TRUE(s.touchShown());
 
   // A fire action or a launch shows the weapon in hand's magazine and reserve; the mission is lost
-  // only once no weapon carried has a round left (the fixture's level has no objective a blade
-  // could still win).
+  // only once no weapon carried has a round left.
   shooter::WeaponBehaviour& weapon = *inventory(s).currentWeaponBehaviour();
   weapon.bulletsLeft = 4;
   weapon.ammo = 7;

@@ -149,9 +149,9 @@ TEST(Level1Walkthrough, ThePistolRunDryTheLoadedRifleComesUp) {
   EXPECT_FALSE(p.mission().levelfail);
 }
 
-// With the pistol alone (a new player's), its rounds spent and then the grenades thrown, the knife
-// comes up: the marked men can still be brought down with it, so the mission is not lost.
-TEST(Level1Walkthrough, WithNothingLeftToFireTheKnifeComesUpAndTheMissionGoesOn) {
+// With the pistol alone (a new player's), its rounds spent and then the grenades thrown, nothing is
+// left to fire: the knife is no ammunition, and the mission is lost.
+TEST(Level1Walkthrough, WithNothingLeftToFireTheMissionIsLost) {
   Pilot p(1);
   skipLevel1Opening(p);
   p.startMission();
@@ -161,14 +161,12 @@ TEST(Level1Walkthrough, WithNothingLeftToFireTheKnifeComesUpAndTheMissionGoesOn)
   fireUntilPutAway(p, 2, 80);
   EXPECT_EQ(weapons.weaponAt(2)->shotsFired, 36);
   EXPECT_EQ(weapons.currentWeapon, 7);  // the grenades
+  EXPECT_FALSE(p.mission().isInvoking("GameOverCall"));
   fireUntilPutAway(p, 7, 40);
   EXPECT_EQ(weapons.weaponAt(7)->shotsFired, 4);
-  EXPECT_EQ(weapons.currentWeapon, 1);  // the knife
-  EXPECT_EQ(p.object("HUD/Counter/CounterText").getComponent<engine::Text>()->text, "-");
-  EXPECT_FALSE(p.dead());
-  p.seconds(9);
-  EXPECT_FALSE(p.mission().levelfail);
-  EXPECT_EQ(p.engine().activeSceneName(), "GameplayScene");
+  const auto result = p.untilResult(9);
+  EXPECT_TRUE(result.reached);
+  EXPECT_TRUE(result.failed);
 }
 
 // A click of the mouse on the cutscene's SKIP and the briefing's START presses those buttons and
