@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "ContentCheck.h"
 #include "GameTypes.h"
@@ -16,6 +18,7 @@
 #include "engine/Driver.h"
 #include "engine/Engine.h"
 #include "engine/Json.h"
+#include "mission/CampaignLevel.h"
 #if TORVANE_WINDOWED_BUILD
 #include "Windowed.h"
 #endif
@@ -67,6 +70,23 @@ int runHeadless(engine::Engine& engine, const torvane::Options& o) {
   for (long long frame = 0; (limit < 0 || frame < limit) && !engine.application().quitRequested(); ++frame)
     engine.tick(kHeadlessFrame);
   return 0;
+}
+
+// --level N must name a level the campaign has a file for; otherwise the gameplay scene would open on
+// an empty briefing with nothing to play. Answers the refusal, or nothing when the level exists.
+std::optional<std::string> unknownLevel(engine::Engine& engine, int asked) {
+  const std::vector<torvane::CampaignLevelInfo> levels = torvane::campaignLevels(engine);
+  for (const torvane::CampaignLevelInfo& level : levels)
+    if (level.number == asked) return std::nullopt;
+  std::string known;
+  if (levels.empty())
+    known = "the campaign has no levels";
+  else if (levels.back().number - levels.front().number + 1 == static_cast<int>(levels.size()))
+    known = "the campaign's levels are " + std::to_string(levels.front().number) + " to " + std::to_string(levels.back().number);
+  else
+    for (const torvane::CampaignLevelInfo& level : levels)
+      known += (known.empty() ? "the campaign's levels are " : ", ") + std::to_string(level.number);
+  return "there is no level " + std::to_string(asked) + "; " + known;
 }
 
 bool displayAvailable() {
@@ -135,7 +155,13 @@ int main(int argc, char** argv) {
   // the SDK on the engine's clock, the same for the same seed.
   if (!headless && !options.screenshot && !drivenWindow) adsdk::AdSdk::of(engine).useRealTime(true);
   // --level N starts the gameplay scene in its test set-up on level N, for development.
-  if (options.level) torvane::Session::of(engine).commandLineLevel = *options.level;
+  if (options.level) {
+    if (auto refusal = unknownLevel(engine, *options.level)) {
+      std::cerr << "torvane: " << *refusal << '\n';
+      return 2;
+    }
+    torvane::Session::of(engine).commandLineLevel = *options.level;
+  }
   torvane::Session::of(engine).developer = options.dev;
   if (!engine.loadSceneNow(startupScene(options, engine))) return 1;
 #if TORVANE_WINDOWED_BUILD

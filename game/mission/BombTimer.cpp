@@ -11,12 +11,25 @@ namespace torvane {
 
 std::string BombTimer::CountdownText(float seconds) { return "Time Left : " + ShortFloat(seconds); }
 
+namespace {
+bool missionWaitsForStart() { return GamePlay::instance && GamePlay::instance->waitsForStart(); }
+}  // namespace
+
 void BombTimer::start() {
+  if (!missionWaitsForStart()) lightFuse();
+}
+
+void BombTimer::lightFuse() {
+  lit = true;
   invoke(&BombTimer::Execute, timeDuration);
   if (showUI) GamePlay::instance->OnToggleCounterText(true);
 }
 
 void BombTimer::update() {
+  if (!lit) {
+    if (missionWaitsForStart()) return;
+    lightFuse();
+  }
   if (!showUI) return;
   const double now = engine().time();
   if (now < next) return;
@@ -65,6 +78,7 @@ void BombTimer::reflect(engine::TypeBuilder<BombTimer>& t) {
   t.field("light", &BombTimer::light);
   t.state("next", &BombTimer::next);
   t.state("explode", &BombTimer::explode);
+  t.state("lit", &BombTimer::lit);
   t.op("Execute", &BombTimer::Execute);
   t.op("StopTimer", &BombTimer::StopTimer);
 }

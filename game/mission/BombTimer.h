@@ -1,7 +1,8 @@
 #pragma once
 // A time bomb placed in a level: from its first frame it counts down on the HUD counter and blows
 // up when the time is out, unless it is defused first. The explosion and the defusal are
-// objectives ("TimeBomb", "BombDiffuse").
+// objectives ("TimeBomb", "BombDiffuse"). A bomb that is there from the level's start is lit when
+// the mission begins (the player closes the briefing), not while the briefing is still read.
 #include <string>
 
 #include "engine/Component.h"
@@ -17,6 +18,7 @@ class BombTimer : public engine::Behaviour {
   engine::Ref<engine::GameObject> light;       // destroyed when the bomb blows up or is defused
   float next = 0;                              // game time of the next countdown display
   bool explode = true;                         // false once defused
+  bool lit = false;                            // the fuse burns
 
   void Execute();
   void StopTimer();
@@ -34,6 +36,7 @@ class BombTimer : public engine::Behaviour {
   bool showUI = false;     // show the countdown on the HUD counter
 
   void silence(bool loopingOnly);
+  void lightFuse();
 };
 
 }  // namespace torvane

@@ -63,7 +63,6 @@ void CombatFeedback::update() {
   showHealth();
   fadeHurtEdge();
   fadeMarker();
-  showAmmo();
 }
 
 // The health comes from the framework's player; a drop since last frame is a hurt.
@@ -91,12 +90,9 @@ void CombatFeedback::fadeMarker() {
   if (hitMarker) hitMarker->gameObject().setActive(false);
 }
 
-void CombatFeedback::showAmmo() {
-  if (!ammoText) return;
-  const shooter::FPSPlayer* player = shooter::NPCRegistry::of(engine()).player();
-  const shooter::PlayerWeapons* weapons = player ? player->inventory() : nullptr;
-  const shooter::WeaponBehaviour* weapon = weapons ? weapons->currentWeaponBehaviour() : nullptr;
-  ammoText->setText(weapon ? std::to_string(weapon->bulletsLeft) + " | " + std::to_string(weapon->ammo) : "");
+std::string ammunitionText(const shooter::WeaponBehaviour& weapon, const char* separator) {
+  if (weapon.isMelee()) return "-";
+  return std::to_string(weapon.bulletsLeft) + separator + std::to_string(weapon.ammo);
 }
 
 void CombatFeedback::reflect(engine::TypeBuilder<CombatFeedback>& t) {
@@ -104,7 +100,6 @@ void CombatFeedback::reflect(engine::TypeBuilder<CombatFeedback>& t) {
   t.field("healthText", &CombatFeedback::healthText);
   t.field("hurtEdge", &CombatFeedback::hurtEdge);
   t.field("hitMarker", &CombatFeedback::hitMarker);
-  t.field("ammoText", &CombatFeedback::ammoText);
   t.field("headShotSound", &CombatFeedback::headShotSound);
   t.field("hurtSeconds", &CombatFeedback::hurtSeconds);
   t.field("markerSeconds", &CombatFeedback::markerSeconds);

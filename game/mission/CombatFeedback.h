@@ -2,8 +2,10 @@
 // What the player feels of a fight, on the HUD: the player's health as a bar and a number, a red
 // edge round the screen that flares on every hurt and fades, a marker at the crosshair when the
 // player's shot lands (white for a hit, red for a kill, gold for a head shot, with a sound of its
-// own for a head shot), and the weapon in hand's ammunition as magazine and reserve.
+// own for a head shot). The weapon in hand's magazine and reserve stand on the mission's own
+// ammunition counter, written with `ammunitionText` below.
 #include <memory>
+#include <string>
 
 #include "engine/Component.h"
 
@@ -12,7 +14,15 @@ class Image;
 class Text;
 }  // namespace engine
 
+namespace shooter {
+class WeaponBehaviour;
+}
+
 namespace torvane {
+
+// A weapon's ammunition as the HUD shows it: the magazine and the reserve with `separator` between
+// ("12 | 24"), or "-" for a blade or bare hands, which fire no rounds.
+std::string ammunitionText(const shooter::WeaponBehaviour& weapon, const char* separator);
 
 class CombatFeedback : public engine::Behaviour {
   TORVANE_COMPONENT(CombatFeedback, engine::Behaviour)
@@ -23,7 +33,6 @@ class CombatFeedback : public engine::Behaviour {
   engine::Ref<engine::Text> healthText;      // the hit points, whole
   engine::Ref<engine::GameObject> hurtEdge;  // the red edge; its images fade together
   engine::Ref<engine::Text> hitMarker;       // at the crosshair
-  engine::Ref<engine::Text> ammoText;        // "magazine | reserve"
   std::shared_ptr<const engine::AudioClip> headShotSound;  // hits and kills sound from the soldier
   float hurtSeconds = 0.6f;    // how long the edge takes to fade after a hurt
   float markerSeconds = 0.3f;  // how long a marker stays
@@ -43,7 +52,6 @@ class CombatFeedback : public engine::Behaviour {
   void showHealth();
   void fadeHurtEdge();
   void fadeMarker();
-  void showAmmo();
 };
 
 }  // namespace torvane

@@ -21,6 +21,7 @@
 #include "menus/LevelSelection.h"
 #include "menus/MainMenuu.h"
 #include "mission/CampaignLevel.h"
+#include "mission/CombatFeedback.h"
 #include "mission/GameOver.h"
 #include "mission/LeaderBoard.h"
 #include "mission/LevelChecks.h"
@@ -33,7 +34,10 @@
 #include "shooter/FPSPlayer.h"
 #include "shooter/Hooks.h"
 #include "shooter/LookController.h"
+#include "shooter/NPCDamage.h"
+#include "shooter/NPCRegistry.h"
 #include "shooter/PlayerWeapons.h"
+#include "shooter/WeaponBehaviour.h"
 #include "story/CutsceneRunner.h"
 #include "story/MissionTextTyping.h"
 #include "story/StoryStarterPanel.h"
@@ -179,6 +183,7 @@ void GamePlay::awake() {
   if (startsInTestMode()) setUpTestMode();
   if (setsUpLevels(engine().application().platform())) setUpLevelOrArena();
   prepareOpening();
+  holdUntilStart();
   OnDestroyNPCEvent.addListener([] {
     if (instance) instance->OnDestroyTarget();
   });
@@ -286,6 +291,7 @@ void GamePlay::start() {
     SoundManager::Instance->SetVolume(kGameplayMusicVolume);
   }
   show(UIContainer.readyUI, true);
+  holdPlayerUntilStart();
   invoke(&GamePlay::InitialLevelSetting, kGetReadySeconds);
   if (GoogleAdMobController::instance()) GoogleAdMobController::instance()->RefreshInternet();
   playOpening();
@@ -331,7 +337,8 @@ void GamePlay::InitialLevelSetting() {
     if (SingltonClass::Instance())
       firstText(UIContainer.totalScoreText).setText(std::to_string(progress().balance));
     if (Levels* entry = currentLevelEntry()) {
-      firstText(UIContainer.counterText).setText(outOf(entry->totalAmmo, entry->totalAmmo));
+      ammunitionShown_.clear();  // written afresh
+      showAmmunition();
       writeScoreCounters();
       // The range counter (score in targets) means something only where there is a score to reach.
       if (UIContainer.targetBottlesText) show(UIContainer.targetBottlesText, entry->targetScore > 0);
@@ -351,11 +358,14 @@ void GamePlay::StartLevel() { showTouchControls(); }
 
 void GamePlay::update() {
   if (player) updateAutoFire();
+  showAmmunition();
   holdInteractWithKey();
   const engine::Input& input = engine().input();
   if (input.getKeyDown(engine::Key::K) && developerKeysOn(engine())) OnLevelComplete();
   // Held, the back button pauses again on every frame; not the press that closes the controls page.
-  if (input.getButton("Pause") && !ControlsPage::holdsBackKey(engine())) PauseButtonClick();
+  // A tap pressed and released between two frames (a slow frame) counts as held for its frame.
+  const bool pauseKey = input.getButton("Pause") || input.getButtonDown("Pause");
+  if (pauseKey && !ControlsPage::holdsBackKey(engine())) PauseButtonClick();
   engine().application().cursorLocked = wantsCapturedMouse();
   // A free pointer is for clicking the dialogs: its buttons do not shoot.
   engine().input().mouseButtonsForUi = !engine().application().cursorLocked;
@@ -365,6 +375,7 @@ void GamePlay::update() {
 void GamePlay::onDisable() {
   engine().input().mouseButtonsForUi = false;
   engine().application().cursorLocked = false;
+  shooter::NPCRegistry::of(engine()).holdOff(false);  // the hold belongs to this mission
 }
 
 // On a desktop the captured mouse stands in for the touch controls: it is free whenever they are
@@ -495,7 +506,89 @@ void GamePlay::HideStartInstructionPanel() {
   show(UIContainer.startLevelInstructionPanel, false);
   StartLevel();
   PlayUIButtonSound();
+  releaseAtStart();
   startMissionClock();
+}
+
+// ---- ammunition ------------------------------------------------------------------------------
+// The mission is lost on ammunition only once nothing the player carries can fire any more: every
+// gun, bow and grenade is out, in the magazine and in reserve (a knife is no ammunition: a level
+// of limited rounds is lost when they are spent). The weapon in hand running dry is put away for a
+// loaded one, as a player would.
+
+namespace {
+
+// A carried gun, bow or grenade with a round in the magazine or in reserve.
+bool loaded(const shooter::WeaponBehaviour& weapon) {
+  return weapon.haveWeapon && !weapon.isMelee() && (weapon.bulletsLeft > 0 || weapon.ammo > 0);
+}
+
+// The weapon in hand, or none.
+const shooter::WeaponBehaviour* weaponInHand(const GameObject* player) {
+  const auto* body = player ? player->getComponent<shooter::FPSPlayer>() : nullptr;
+  const shooter::PlayerWeapons* weapons = body ? body->inventory() : nullptr;
+  return weapons ? weapons->currentWeaponBehaviour() : nullptr;
+}
+
+}  // namespace
+
+void GamePlay::afterFireAction(shooter::WeaponBehaviour& weapon) {
+  showAmmunition();
+  shooter::PlayerWeapons* weapons = weapon.inventory();
+  if (!weapons || weapon.isMelee() || loaded(weapon)) return;
+  shooter::WeaponBehaviour* next = weaponToDrawWhenDry(*weapons);
+  if (next && weapons->currentWeaponBehaviour() == &weapon) weapons->StartSelectWeapon(next->weaponNumber);
+  if (next || outOfAmmunition_) return;
+  outOfAmmunition_ = true;  // raised once: the dry clicks that follow change nothing
+  NoAmmoAlert();
+}
+
+// A loaded gun or bow first (in slot order), then the grenades; none when nothing is left.
+shooter::WeaponBehaviour* GamePlay::weaponToDrawWhenDry(const shooter::PlayerWeapons& weapons) {
+  shooter::WeaponBehaviour* thrown = nullptr;
+  for (int slot : weapons.carriedSlots()) {
+    shooter::WeaponBehaviour* w = weapons.weaponAt(slot);
+    if (!loaded(*w)) continue;
+    if (w->fireMode != shooter::FireMode::Thrown) return w;
+    if (!thrown) thrown = w;
+  }
+  return thrown;
+}
+
+// The counter shows the magazine and the reserve of the weapon in hand ("12 / 24"; "-" for a blade
+// or bare hands, as the fight's feedback does), rewritten whenever they change: a shot, a reload,
+// another weapon drawn or picked up. Between changes it keeps whatever else it was given (a bomb's
+// countdown).
+void GamePlay::showAmmunition() {
+  if (!UIContainer.counterText || !currentLevelEntry()) return;
+  const shooter::WeaponBehaviour* weapon = weaponInHand(player.get());
+  if (!weapon) return;
+  const std::string shown = ammunitionText(*weapon, " / ");
+  if (shown == ammunitionShown_) return;
+  ammunitionShown_ = shown;
+  firstText(UIContainer.counterText).setText(shown);
+}
+
+// ---- the wait for START -----------------------------------------------------------------------
+// A scene with a briefing panel begins its mission when the player closes it, whatever came first
+// (the story, the level-start cutscene, the get-ready pause): until then the level's enemies leave
+// the player alone, the bombs already in place are not lit, the mission clock waits, and the player
+// neither walks nor shoots (so the waiting is no head start for either side).
+
+void GamePlay::holdUntilStart() {
+  if (!UIContainer.startLevelInstructionPanel) return;
+  waitingForStart_ = true;
+  shooter::NPCRegistry::of(engine()).holdOff(true);
+}
+
+void GamePlay::holdPlayerUntilStart() {
+  if (waitingForStart_) view_.set({.playerControls = false});
+}
+
+void GamePlay::releaseAtStart() {
+  if (!std::exchange(waitingForStart_, false)) return;
+  shooter::NPCRegistry::of(engine()).holdOff(false);
+  view_.set({.playerControls = true});
 }
 
 // A level with a time limit (its table entry's totalTime) counts it down on its own clock from the
@@ -520,11 +613,8 @@ void GamePlay::PlayUIButtonSound() {
 // is disabled or destroyed with its scene.
 void GamePlay::onEnable() {
   shooter::Hooks& hooks = shooter::Hooks::of(engine());
-  hooks.fireActionEnded.connect(*this, [this](shooter::WeaponBehaviour&, int reserve) {
-    AmmoCount(reserve);
-    if (reserve <= 0) NoAmmoAlert();
-  });
-  hooks.projectileLaunched.connect(*this, [this](shooter::WeaponBehaviour&, int reserve) { AmmoCount(reserve); });
+  hooks.fireActionEnded.connect(*this, [this](shooter::WeaponBehaviour& weapon, int) { afterFireAction(weapon); });
+  hooks.projectileLaunched.connect(*this, [this](shooter::WeaponBehaviour&, int) { showAmmunition(); });
   hooks.bulletCameraStarted.connect(*this, [this](shooter::BulletCamera&) { view_.enter(ViewMode::BulletCamera); });
   hooks.bulletCameraEnded.connect(*this, [this](shooter::BulletCamera&) { view_.leave(ViewMode::BulletCamera); });
   hooks.characterDied.connect(*this, [this](GameObject& character, bool headHit) { TargetKilled(character, headHit ? 1 : 0); });

@@ -24,7 +24,9 @@ class Toggle;
 
 namespace shooter {
 class FPSPlayer;
-}
+class PlayerWeapons;
+class WeaponBehaviour;
+}  // namespace shooter
 
 namespace torvane {
 
@@ -210,6 +212,8 @@ class GamePlay : public engine::Behaviour {
   std::string briefingOf(int n) const;
   // The level's opening (its story panel, its level-start cutscene) is still playing.
   bool isOpening() const { return opening_ != Opening::Done; }
+  // The mission waits for the player to close the briefing (START): until then nobody fights.
+  bool waitsForStart() const { return waitingForStart_; }
 
   void awake() override;
   void onEnable() override;
@@ -242,6 +246,16 @@ class GamePlay : public engine::Behaviour {
   void hudActionCommentOp(std::string cmt) { HUDActionComment(std::move(cmt), 0); }
   bool isBombInteraction() const;
 
+  // ---- ammunition ----
+  void afterFireAction(shooter::WeaponBehaviour& weapon);
+  void showAmmunition();
+  shooter::WeaponBehaviour* weaponToDrawWhenDry(const shooter::PlayerWeapons& weapons);
+
+  // ---- the wait for START ----
+  void holdUntilStart();
+  void holdPlayerUntilStart();
+  void releaseAtStart();
+
   // ---- the level's opening ----
   enum class Opening { Story, Cutscene, Done };
   void prepareOpening();
@@ -254,6 +268,9 @@ class GamePlay : public engine::Behaviour {
   float alarmRememberedVolume_ = 1;  // the source's volume before the low-health alarm
   Opening opening_ = Opening::Done;  // the part of the level's opening that plays
   bool setUpHeld_ = false;           // the get-ready set-up came due during the opening
+  bool waitingForStart_ = false;     // the briefing has not been closed yet
+  bool outOfAmmunition_ = false;     // the out-of-ammunition loss has been raised
+  std::string ammunitionShown_;      // what the counter was last given to show of the ammunition
   ViewModes view_{*this};
 };
 

@@ -1,6 +1,8 @@
 #include "mission/LeaderBoard.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "engine/Engine.h"
 #include "engine/ui/Text.h"
@@ -16,11 +18,20 @@ void LeaderBoard::ShowLeaderBoard() {
   rivals.clear();
   leaderBoardPanel->setActive(true);
   playerScore = progress().balance;
+  drawRivals();
+  for (std::size_t j = 0; j < rivals.size(); ++j) rivalScores[j] = drawRivalScore();
+  writeRankedRows();
+}
+
+// A board reads from the top down: the player (whose score no rival reaches) first, then the
+// rivals from the highest score down. `rivals` and `rivalScores` stay in draw order.
+void LeaderBoard::writeRankedRows() {
+  std::vector<std::size_t> order(rivals.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) { return rivalScores[a] > rivalScores[b]; });
   std::string names = std::string("Player") + kLineBreak;
   std::string scores = std::to_string(playerScore) + kLineBreak;
-  drawRivals();
-  for (std::size_t j = 0; j < rivals.size(); ++j) {
-    rivalScores[j] = drawRivalScore();
+  for (std::size_t j : order) {
     names += rivals[j] + kLineBreak;
     scores += std::to_string(rivalScores[j]) + kLineBreak;
   }

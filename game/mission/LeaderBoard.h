@@ -1,7 +1,7 @@
 #pragma once
 // The board shown in the gameplay scene after a won level: the player's money on the first line,
-// then four rivals drawn from a name pool, each with a score drawn below the player's. A
-// presentation only; nothing of it is saved.
+// then four rivals drawn from a name pool, each with a score drawn below the player's, listed from
+// the highest score down. A presentation only; nothing of it is saved.
 #include <string>
 #include <vector>
 
@@ -35,6 +35,7 @@ class LeaderBoard : public engine::Behaviour {
  private:
   void drawRivals();
   int drawRivalScore();
+  void writeRankedRows();
 };
 
 }  // namespace torvane

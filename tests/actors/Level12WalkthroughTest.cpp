@@ -102,19 +102,24 @@ TEST(Level12Walkthrough, ShootingTheAidWorkerLosesWithItsText) {
   expectLost(p, 8);
 }
 
-// Skipped, the opening leaves the whole fuse to the clock: the clock runs out first and loses.
+// The bomb defused, the clock still has to be beaten: waited out, it loses, and the defused bomb
+// never goes off.
 TEST(Level12Walkthrough, WaitingOutTheClockLoses) {
   Pilot p(12);
   p.startMission(Opening::SkipShots);
   EXPECT_EQ(clock(p).secondsLeft(), 150);
-  p.seconds(150);
+  bringDownTheOfficers(p);
+  p.follow("Level12/Routes/ToBomb", false, 0.3f);
+  p.holdInteract(3.5);
+  ASSERT_EQ(p.objectives(12)[2], "Done");
+  for (int i = 0; i < 150 * 2 && clock(p).isRunning(); ++i) p.seconds(0.5);
   EXPECT_FALSE(clock(p).isRunning());
-  EXPECT_FALSE(p.object("Level12/Fire").activeInHierarchy()) << "the bomb still ticks";
+  EXPECT_FALSE(p.object("Level12/Fire").activeInHierarchy());
   expectLost(p, 10);
 }
 
-// Watched, the opening burns its own length of the fuse: the bomb goes off in the clock's last
-// seconds and kills the aid worker tied beside it.
+// The opening watched to its end changes nothing: the bomb, lit at START, goes off in the clock's
+// last seconds and kills the aid worker tied beside it.
 TEST(Level12Walkthrough, TheBombGoingOffKillsTheAidWorkerAndLoses) {
   Pilot p(12);
   p.frames(1);
@@ -138,17 +143,19 @@ TEST(Level12Walkthrough, WalkingIntoTheOfficersFireLoses) {
   expectLost(p, 4.5);
 }
 
-// The rifle's clip and its reserve of 150, fired at the ground: the shot on an empty reserve loses.
+// The rifle's clip and its reserve of 150 fired at the ground, the pistol comes up with its own;
+// once both are spent the mission is lost (a knife defuses no bomb).
 TEST(Level12Walkthrough, RunningOutOfAmmunitionLoses) {
   Pilot p(12);
   p.startMission(Opening::SkipShots);
   EXPECT_EQ(p.get(kRifle, "WeaponBehaviour", "ammo").get<int>(), 150);
   p.aimAt(p.spot("Level12/Routes/GroundAhead"));
-  for (int pulls = 0; pulls < 400 && !p.mission().isInvoking("GameOverCall"); ++pulls) {
+  for (int pulls = 0; pulls < 900 && !p.mission().isInvoking("GameOverCall"); ++pulls) {
     p.key("LeftControl");
     p.frames(8);
   }
   EXPECT_EQ(p.get(kRifle, "WeaponBehaviour", "ammo").get<int>(), 0);
+  EXPECT_EQ(p.get("Player/CameraRig/Main Camera/Weapons/Pistol", "WeaponBehaviour", "ammo").get<int>(), 0);
   EXPECT_FALSE(p.dead());
   expectLost(p, 9);
 }

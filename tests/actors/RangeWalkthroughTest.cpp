@@ -7,7 +7,9 @@
 #include "engine/world/Collider.h"
 #include "Skirmish.h"
 #include "shooter/Ballistics.h"
+#include "shooter/FPSPlayer.h"
 #include "shooter/PlayerWeapons.h"
+#include "shooter/WeaponBehaviour.h"
 
 using missiontest::Pilot;
 using actorstest::eye;
@@ -75,7 +77,7 @@ TEST(Level6Walkthrough, RunningOutOfArrowsLoses) {
   int arrows = 0;
   for (; arrows < 20 && !p.mission().isInvoking("GameOverCall"); ++arrows) loose(p, p.spot("Level6/Routes/GroundAhead"), Vec3(0));
   EXPECT_EQ(arrows, 13) << "twelve in the quiver and one on the string";
-  EXPECT_EQ(text(p, "HUD/Counter/CounterText"), "0 / 12");
+  EXPECT_EQ(text(p, "HUD/Counter/CounterText"), "0 / 0");
   const auto result = p.untilResult(9);
   EXPECT_TRUE(result.reached);
   EXPECT_TRUE(result.failed);
@@ -147,16 +149,24 @@ TEST(Level7Walkthrough, APaintedPersonShotCostsFivePoints) {
   EXPECT_EQ(text(p, "HUD/ScorePopUp"), "<color=red> - 5</color>");
 }
 
+// With a new player's pistol: its rounds, then the grenades; with nothing left to fire the mission
+// is lost.
 TEST(Level7Walkthrough, RunningOutOfRoundsLoses) {
   Pilot p(7);
   p.startMission();
+  p.send({{"cmd", "call"}, {"path", "Player/CameraRig/Main Camera/Weapons"}, {"component", "PlayerWeapons"},
+          {"op", "GiveWeapons"}, {"arg", "2"}});
   p.follow("Level7/Routes/ToStand");
   p.aimAt(p.spot("Level7/Routes/GroundAhead"));
-  for (int pulls = 0; pulls < 120 && !p.mission().isInvoking("GameOverCall"); ++pulls) {
+  int pulls = 0;
+  for (; pulls < 300 && !p.mission().isInvoking("GameOverCall"); ++pulls) {
     p.key("LeftControl");
     p.frames(14);
   }
   EXPECT_TRUE(p.mission().isInvoking("GameOverCall"));
+  const auto& weapons = *p.object("Player").getComponent<shooter::FPSPlayer>()->inventory();
+  EXPECT_EQ(weapons.weaponAt(2)->shotsFired, 12 + 60);
+  EXPECT_EQ(weapons.weaponAt(7)->shotsFired, 4);
   const auto result = p.untilResult(9);
   EXPECT_TRUE(result.reached);
   EXPECT_TRUE(result.failed);

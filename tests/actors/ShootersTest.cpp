@@ -190,6 +190,7 @@ TEST(AttackerCamera, ASoldierOpeningFireIsShown) {
                         {{"root", {{"components", {{"NPCBrain", {{"shotDamage", 0}}}}}}}});
   scene.add(soldier);
   auto& s = scene.start();
+  s.mission().HideStartInstructionPanel();  // soldiers fight once the briefing is closed
   auto* alarm = s.object("Level1/Soldier").addComponent<torvane::OpenFireEvent>();
   alarm->onOpenFire.add({&s.object("AttackIndicator"), "AttackIndicator", "StartAttackIndicatorCamera",
                          engine::Ref<engine::GameObject>(&s.object("Level1/Soldier/Head"))});

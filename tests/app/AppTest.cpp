@@ -79,6 +79,20 @@ TEST(App, HeadlessRunsStopAfterTheirFramesAndBadOptionsAreRefused) {
   }
 }
 
+// A level the campaign has no file for is refused before anything is shown, with the levels there are;
+// one that exists starts.
+TEST(App, ALevelThatDoesNotExistIsRefused) {
+  enginetest::TempContent data;
+  for (const char* level : {"13", "99"}) {
+    const Result r = run(std::string("--headless --frames 1 --level ") + level + " --data-dir '" + data.dir() + "'");
+    EXPECT_NE(r.status, 0) << level;
+    EXPECT_NE(r.out.find(std::string("there is no level ") + level + "; the campaign's levels are 1 to 12"),
+              std::string::npos)
+        << r.out;
+  }
+  EXPECT_EQ(run("--headless --frames 1 --level 12 --data-dir '" + data.dir() + "'").status, 0);
+}
+
 // The window opens at the size the player asks for; a screenshot run draws at that size.
 TEST(App, TheWindowTakesTheSizeAskedFor) {
   const auto display = render::ensureDisplay();

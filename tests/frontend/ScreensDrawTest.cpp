@@ -1,8 +1,9 @@
 // Every screen of a mission drawn the way the game draws it, at 1280 x 720, 1920 x 1080 and
 // 800 x 600: each text lies on the screen and inside its own box, and the panels that share a
 // screen do not cover one another. Level 1 is played through the driver from its story to the
-// result screen; the result screen is also opened after a loss and on its own. Skips where no
-// display can be had. With TORVANE_SCREEN_SHOTS=DIR the pictures are written there.
+// result screen; every level's start and win screens, and the survival arena's start, are drawn
+// too; the result screen is also opened after a loss and on its own. Skips where no display can be
+// had. With TORVANE_SCREEN_SHOTS=DIR the pictures are written there.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "FrameTimeCorner.h"
+#include "actors/MenuStartedContent.h"
 #include "OffscreenView.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -21,6 +23,7 @@
 #include "render/FrameStats.h"
 #include "render/Text.h"
 #include "render/VirtualDisplay.h"
+#include "story/StoryStarterPanel.h"
 
 namespace {
 
@@ -109,13 +112,24 @@ class Screens : public ::testing::Test {
   // Each text is drawn on the screen, and a wrapped text inside its own box (a line that wraps
   // below its box runs into whatever is under it).
   // No text is written over another that is still in sight (a dialog's box drawn over the HUD
-  // hides the HUD's texts under it).
+  // hides the HUD's texts under it), and no box drawn later covers a text in part: a text is hidden
+  // whole or left whole, never cut (a banner's second line under a panel). What a modal dialog's
+  // backdrop (a screen-wide shade) dims is behind the dialog, out of play.
   void textsFit(const render::DrawList& list, Size size) {
     const render::Rect screen{0, 0, static_cast<float>(size.width), static_cast<float>(size.height)};
     std::vector<std::pair<std::string, engine::Rect>> inks;
     for (const render::UiItem& item : list.ui) {
-      if (const auto* box = std::get_if<render::UiRect>(&item); box && box->colour.a > 0.6f)
+      if (const auto* shade = std::get_if<render::UiRect>(&item);
+          shade && shade->colour.a >= 0.5f && inside(screen, shade->rect, 1)) {
+        inks.clear();
+        continue;
+      }
+      if (const auto* box = std::get_if<render::UiRect>(&item); box && box->colour.a > 0.6f) {
+        for (const auto& [what, at] : inks)
+          EXPECT_TRUE(!overlap(at, toEngine(box->rect)) || inside(toRender(at), box->rect, 1))
+              << what << " " << describe(at) << " is cut by a box drawn over it " << describe(toEngine(box->rect));
         std::erase_if(inks, [&](const auto& ink) { return overlap(ink.second, toEngine(box->rect)); });
+      }
       const auto* text = std::get_if<render::UiText>(&item);
       if (!text || text->clip) continue;
       const auto ink = inkOf(render::layoutText(*font_, *text));
@@ -197,6 +211,7 @@ class Screens : public ::testing::Test {
            r.y + r.height <= box.y + box.height + slack;
   }
   static engine::Rect toEngine(const render::Rect& r) { return {r.x, r.y, r.width, r.height}; }
+  static render::Rect toRender(const engine::Rect& r) { return {r.x, r.y, r.width, r.height}; }
 
   static inline std::vector<std::unique_ptr<frontendtest::OffscreenView>> views_;
   static inline std::unique_ptr<render::Font> font_;
@@ -228,7 +243,7 @@ TEST_F(Screens, Level1FromTheStoryToTheResult) {
   briefing.text = own;
   p.click("Overlay/StartPanel/StartButton");
   p.frames(10);
-  check(p, "5-play", {{"HUD/TopPanel", "HUD/Counter"}, {"HUD/TopPanel", "HUD/Feedback/Ammo"}}, true);
+  check(p, "5-play", {{"HUD/TopPanel", "HUD/Counter"}}, true);
   p.key("LeftControl");  // a shot from the hip brings the aim hint
   p.frames(20);
   check(p, "5-aim-hint");
@@ -283,6 +298,47 @@ TEST_F(Screens, TheHoldHintAtTheBomb) {
   p.frames(1);
   ASSERT_TRUE(p.object("HUD/InteractButton/KeyHint").activeInHierarchy());
   check(p, "15-defuse-hint");
+}
+
+// Each campaign level's own start, as a player meets it once its story and cutscene are skipped:
+// the get-ready text beside the briefing, then the briefing alone; then the win screen with its
+// leaderboard. The survival arena's start the same.
+TEST_F(Screens, EveryLevelsStartAndWin) {
+  auto skipOpening = [](Pilot& p) {
+    p.frames(1);
+    for (auto* story : p.engine().findObjectsOfType<torvane::StoryStarterPanel>())
+      if (story->isActiveAndEnabled()) story->EndStory();
+    p.frames(1);
+    if (p.object("Overlay/SkipCutsceneButton").activeInHierarchy()) p.click("Overlay/SkipCutsceneButton");
+    p.frames(1);
+  };
+  auto checkStart = [&](Pilot& p, const std::string& name) {
+    skipOpening(p);
+    p.seconds(1.2);
+    ASSERT_TRUE(p.object("Overlay/StartPanel").activeInHierarchy()) << name;
+    if (p.object("HUD/ReadyUI").activeInHierarchy()) check(p, name + "-get-ready", {{"HUD/ReadyUI", "Overlay/StartPanel"}});
+    p.seconds(2.2);
+    std::vector<Apart> apart;
+    if (p.object("HUD/TopPanel").activeInHierarchy()) apart.push_back({"HUD/TopPanel", "Overlay/StartPanel"});
+    check(p, name + "-briefing", apart);
+  };
+  std::vector<torvane::CampaignLevelInfo> levels = torvane::campaignLevels(Pilot(0).engine());
+  ASSERT_FALSE(levels.empty());
+  for (const torvane::CampaignLevelInfo& level : levels) {
+    const std::string name = "level" + std::to_string(level.number);
+    SCOPED_TRACE(name);
+    Pilot p(level.number);
+    checkStart(p, name);
+    p.click("Overlay/StartPanel/StartButton");
+    p.send({{"cmd", "call"}, {"path", "Mission"}, {"component", "GamePlay"}, {"op", "OnLevelComplete"}});
+    p.seconds(7.5);
+    check(p, name + "-won", {{"Overlay/SuccessUI", "Overlay/LeaderBoard/LeaderBoardPanel"},
+                             {"Overlay/EndLevelPanel", "Overlay/LeaderBoard/LeaderBoardPanel"}});
+  }
+  const actorstest::MenuStartedContent content;
+  Pilot arena(0, missiontest::kPilotSeed, content.dir());
+  ASSERT_TRUE(actorstest::enterSurvival(arena.engine()));
+  checkStart(arena, "survival");
 }
 
 TEST_F(Screens, TheResultAfterALossAndOnItsOwn) {

@@ -1,7 +1,8 @@
 // The post-mission leaderboard, from its template in a small scene of its own: the player's money
-// first, four distinct rivals from the pool, each scored in [money / 2, money).
+// first, four distinct rivals from the pool, each scored in [money / 2, money), ranked by score.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -67,15 +68,30 @@ TEST_F(Board, ThePlayerLeadsFourDistinctRivalsScoredBelowThePlayer) {
     EXPECT_EQ(std::set<std::string>(board.rivals.begin(), board.rivals.end()).size(), 4u);
     EXPECT_EQ(board.allRivalNames.size(), 12u - 4u);  // the pool of the template, less the rivals drawn
 
-    std::string names = "Player\n\n", scores = "1000\n\n";
     for (std::size_t j = 0; j < 4; ++j) {
       EXPECT_GE(board.rivalScores[j], 500);
       EXPECT_LE(board.rivalScores[j], 999);
-      names += board.rivals[j] + "\n\n";
-      scores += std::to_string(board.rivalScores[j]) + "\n\n";
     }
-    EXPECT_EQ(board.leaderBoardNamesText->text, names);
-    EXPECT_EQ(board.leaderBoardScoresText->text, scores);
+    // The rows are ranked: the player first, then the rivals from the highest score down, each name
+    // beside its own score.
+    const std::vector<std::string> names = lines(board.leaderBoardNamesText->text);
+    const std::vector<std::string> scores = lines(board.leaderBoardScoresText->text);
+    ASSERT_EQ(names.size(), 10u);
+    ASSERT_EQ(scores.size(), 10u);
+    EXPECT_EQ(names[0], "Player");
+    EXPECT_EQ(scores[0], "1000");
+    for (std::size_t row = 0; row < 10; row += 2) {
+      EXPECT_EQ(names[row + 1], "");
+      EXPECT_EQ(scores[row + 1], "");
+      if (row > 0) {
+        EXPECT_GE(std::stoi(scores[row - 2]), std::stoi(scores[row])) << "row " << row / 2;
+      }
+    }
+    for (std::size_t j = 0; j < 4; ++j) {
+      const auto at = std::find(names.begin(), names.end(), board.rivals[j]);
+      ASSERT_NE(at, names.end()) << board.rivals[j];
+      EXPECT_EQ(scores[static_cast<std::size_t>(at - names.begin())], std::to_string(board.rivalScores[j]));
+    }
   }
 }
 

@@ -156,6 +156,14 @@ TEST_F(MissionEnd, PauseHoldsEveryPendingCallUntilResume) {
   EXPECT_TRUE(g().levelfail);
 }
 
+// On a slow frame the back key can go down and up before the game looks: the tap still pauses.
+TEST_F(MissionEnd, ABackKeyTappedWithinOneFramePauses) {
+  s.engine().input().queueKey(engine::Key::Escape, true);
+  s.engine().input().queueKey(engine::Key::Escape, false);
+  s.frames(1);
+  EXPECT_TRUE(s.shown("Overlay/PauseDialog"));
+}
+
 TEST_F(MissionEnd, RestartAndMainMenuSetTheClockGoingBeforeTheyLoad) {
   g().PauseButtonClick();
   g().Restart();

@@ -122,6 +122,8 @@ TEST(MissionStart, CommandLineLevelAndLevelsTheTableLacks) {
   EXPECT_EQ(s.mission().score(), 5);
 }
 
+// The ammunition counter shows the weapon in hand's magazine and reserve (the pistol's full clip of
+// 12 and the controller's 999 in reserve).
 TEST(MissionStart, CountersAtTheStartShowFullAmmunitionAndNoScore) {
   MissionScene s;
   s.load();
@@ -129,7 +131,7 @@ TEST(MissionStart, CountersAtTheStartShowFullAmmunitionAndNoScore) {
   entry.totalAmmo = 12;
   entry.targetScore = 50;
   s.startAndRun(3.1);
-  EXPECT_EQ(s.textOf("HUD/Counter"), "12 / 12");
+  EXPECT_EQ(s.textOf("HUD/Counter"), "12 / 999");
   EXPECT_EQ(s.textOf("HUD/TopPanel/Score"), "0 / 50");
   EXPECT_EQ(s.textOf("HUD/TopPanel/Targets"), "0 / 10");
   EXPECT_TRUE(s.shown("HUD/TopPanel/Targets"));
@@ -231,12 +233,25 @@ TEST(MissionStart, ShooterSignalsReachTheController) {
   EXPECT_TRUE(s.shown("HUD"));
   EXPECT_TRUE(s.touchShown());
 
+  // A fire action or a launch shows the weapon in hand's magazine and reserve; the mission is lost
+  // only once no weapon carried has a round left.
   shooter::WeaponBehaviour& weapon = *inventory(s).currentWeaponBehaviour();
+  weapon.bulletsLeft = 4;
+  weapon.ammo = 7;
   hooks.fireActionEnded.emit(weapon, 7);
-  EXPECT_EQ(s.textOf("HUD/Counter"), "7 / 10");
-  EXPECT_FALSE(g.isInvoking("GameOverCall"));
+  EXPECT_EQ(s.textOf("HUD/Counter"), "4 / 7");
+  weapon.ammo = 3;
   hooks.projectileLaunched.emit(weapon, 3);
-  EXPECT_EQ(s.textOf("HUD/Counter"), "3 / 10");
+  EXPECT_EQ(s.textOf("HUD/Counter"), "4 / 3");
+  weapon.bulletsLeft = 0;
+  weapon.ammo = 0;
+  hooks.fireActionEnded.emit(weapon, 0);
+  EXPECT_EQ(s.textOf("HUD/Counter"), "0 / 0");
+  EXPECT_FALSE(g.isInvoking("GameOverCall")) << "the other guns carried are loaded";
+  for (int slot : inventory(s).carriedSlots()) {
+    inventory(s).weaponAt(slot)->bulletsLeft = 0;
+    inventory(s).weaponAt(slot)->ammo = 0;
+  }
   hooks.fireActionEnded.emit(weapon, 0);
   EXPECT_TRUE(g.isInvoking("GameOverCall"));
 
@@ -330,5 +345,5 @@ TEST(MissionStart, ALimitedAmmunitionLevelReplacesTheFullSupply) {
   for (int slot : {2, 3, 4, 5, 6}) EXPECT_EQ(inventory(s).weaponAt(slot)->ammo, 10) << slot;
   EXPECT_EQ(inventory(s).weaponAt(7)->ammo, grenades);
   s.seconds(3.1);
-  EXPECT_EQ(s.textOf("HUD/Counter"), "10 / 10");
+  EXPECT_EQ(s.textOf("HUD/Counter"), "12 / 10");  // a full clip and the level's reserve
 }

@@ -127,10 +127,12 @@ TEST_F(Timers, TheSurvivalRecordIsComparedWithTheSavedOne) {
 
 namespace {
 
+// A bomb that turns up while the mission runs (the briefing closed).
 struct Bomb : ::testing::Test {
   void SetUp() override {
     s.load();
     s.startAndRun(3.1);
+    s.mission().HideStartInstructionPanel();
     s.mission().level[0].objectives = {"TimeBomb", "BombDiffuse", "Open"};
     bomb = &s.engine().createObject("Bomb");
     bomb->setActive(false);
@@ -181,6 +183,28 @@ TEST_F(Bomb, CountsDownASecondApartAndExplodesFiveSecondsAfterItsFirstFrame) {
   EXPECT_TRUE(shake().enabled());
   EXPECT_EQ(s.engine().findByPath("BombLight"), nullptr);
   EXPECT_EQ(s.engine().findByPath("Bomb"), nullptr);  // the explosive went with its blast
+}
+
+// One in place while the briefing waits is lit when the player closes it, not before.
+TEST_F(Bomb, OneInPlaceBeforeStartIsLitAtStart) {
+  MissionScene fresh;
+  fresh.load();
+  engine::GameObject& early = fresh.engine().createObject("EarlyBomb");
+  early.transform().setPosition({120, 0, 120});  // far from the player
+  early.addComponent<shooter::ExplosiveObject>();
+  const engine::Ref<BombTimer> fuse(early.addComponent<BombTimer>());
+  setField(*fuse, "timeDuration", 5.0f);
+  fresh.startAndRun(10);
+  ASSERT_TRUE(fuse) << "the bomb went off while the briefing waited";
+  EXPECT_FALSE(fuse->lit);
+  EXPECT_FALSE(fuse->isInvoking("Execute"));
+  fresh.mission().HideStartInstructionPanel();
+  fresh.seconds(4.9);
+  ASSERT_TRUE(fuse);
+  EXPECT_TRUE(fuse->lit);
+  EXPECT_NE(fresh.engine().findByPath("EarlyBomb"), nullptr);
+  fresh.seconds(0.2);
+  EXPECT_EQ(fresh.engine().findByPath("EarlyBomb"), nullptr);  // 5 s after START, not after its first frame
 }
 
 TEST_F(Bomb, DefusedItStaysSilentAndNeverGoesOff) {

@@ -2,11 +2,17 @@
 // driver (Pilot.h). Each level is won once and lost every way it can be lost; every run is the same
 // for the same seed.
 #include "Pilot.h"
+#include "actors/MenuStartedContent.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "mission/BombTimer.h"
+#include "mission/CampaignLevel.h"
 #include "mission/TimerScript.h"
+#include "shooter/FPSPlayer.h"
+#include "shooter/NPCBrain.h"
+#include "story/StoryStarterPanel.h"
 #include "props/WeaponPickup.h"
 #include "shooter/PlayerWeapons.h"
 #include "shooter/WeaponBehaviour.h"
@@ -36,7 +42,7 @@ TEST(Level1Walkthrough, ShootingTheMarkedSoldiersWinsAndPaysTheScore) {
   Pilot p(1);
   skipLevel1Opening(p);
   p.startMission();
-  EXPECT_EQ(p.object("HUD/Counter/CounterText").getComponent<engine::Text>()->text, "24 / 24");
+  EXPECT_EQ(p.object("HUD/Counter/CounterText").getComponent<engine::Text>()->text, "12 / 24");
   p.key("LeftAlt");  // aim down the sights
   for (const char* soldier : {"Level1/Marked2", "Level1/Marked1", "Level1/Marked3"}) {
     SCOPED_TRACE(soldier);
@@ -116,24 +122,51 @@ TEST(Level1Walkthrough, ThePointerTurnsTheViewOnlyWhileCaptured) {
   EXPECT_FLOAT_EQ(yaw(), paused);
 }
 
-TEST(Level1Walkthrough, RunningOutOfAmmunitionLoses) {
-  Pilot p(1);
-  skipLevel1Opening(p);
-  p.startMission();
+// Pulls of the trigger at the ground ahead until the weapon in hand is no longer `slot` (at most
+// `pulls` of them).
+void fireUntilPutAway(Pilot& p, int slot, int pulls) {
+  const auto& weapons = *p.object("Player").getComponent<shooter::FPSPlayer>()->inventory();
   p.aimAt(p.spot("Level1/Routes/GroundAhead"));
-  const std::string pistol = "Player/CameraRig/Main Camera/Weapons/Pistol";
-  for (int pulls = 0; pulls < 60 && !p.mission().isInvoking("GameOverCall"); ++pulls) {
+  for (int pull = 0; pull < pulls && weapons.currentWeapon == slot && !p.mission().isInvoking("GameOverCall"); ++pull) {
     p.key("LeftControl");
     p.frames(14);
   }
-  // A clip of 12 and two reloads from the reserve of 24; the first shot on an empty reserve alerts.
-  EXPECT_EQ(p.get(pistol, "WeaponBehaviour", "shotsFired").get<int>(), 25);
-  EXPECT_EQ(p.object("HUD/Counter/CounterText").getComponent<engine::Text>()->text, "0 / 24");
+  p.seconds(0.5);  // the next weapon comes up
+}
+
+// The pistol's clip of 12 and its reserve of 24 spent, the rifle carried beside it comes up, loaded
+// with the level's 24 in reserve, and the mission goes on.
+TEST(Level1Walkthrough, ThePistolRunDryTheLoadedRifleComesUp) {
+  Pilot p(1);
+  skipLevel1Opening(p);
+  p.startMission();
+  const auto& weapons = *p.object("Player").getComponent<shooter::FPSPlayer>()->inventory();
+  fireUntilPutAway(p, 2, 80);
+  EXPECT_EQ(weapons.weaponAt(2)->shotsFired, 36);
+  EXPECT_EQ(weapons.currentWeapon, 3);
+  EXPECT_EQ(p.object("HUD/Counter/CounterText").getComponent<engine::Text>()->text, "30 / 24");
+  EXPECT_FALSE(p.mission().isInvoking("GameOverCall"));
+  EXPECT_FALSE(p.mission().levelfail);
+}
+
+// With the pistol alone (a new player's), its rounds spent and then the grenades thrown, nothing is
+// left to fire: the knife is no ammunition, and the mission is lost.
+TEST(Level1Walkthrough, WithNothingLeftToFireTheMissionIsLost) {
+  Pilot p(1);
+  skipLevel1Opening(p);
+  p.startMission();
+  p.send({{"cmd", "call"}, {"path", "Player/CameraRig/Main Camera/Weapons"}, {"component", "PlayerWeapons"},
+          {"op", "GiveWeapons"}, {"arg", "2"}});
+  const auto& weapons = *p.object("Player").getComponent<shooter::FPSPlayer>()->inventory();
+  fireUntilPutAway(p, 2, 80);
+  EXPECT_EQ(weapons.weaponAt(2)->shotsFired, 36);
+  EXPECT_EQ(weapons.currentWeapon, 7);  // the grenades
+  EXPECT_FALSE(p.mission().isInvoking("GameOverCall"));
+  fireUntilPutAway(p, 7, 40);
+  EXPECT_EQ(weapons.weaponAt(7)->shotsFired, 4);
   const auto result = p.untilResult(9);
   EXPECT_TRUE(result.reached);
   EXPECT_TRUE(result.failed);
-  EXPECT_FALSE(result.won);
-  EXPECT_NEAR(result.after, 8 - 14.0 / 60, 0.05);
 }
 
 // A click of the mouse on the cutscene's SKIP and the briefing's START presses those buttons and
@@ -292,7 +325,7 @@ TEST(Level3Walkthrough, TakingDownTheGuardsAndDefusingInTimeWins) {
  }
 }
 
-// The clock waits for START; waited out, the bomb goes off and the time-up loses.
+// The clock and the fuse wait for START; waited out, the bomb goes off and the time-up loses.
 TEST(Level3Walkthrough, TheClockRunningOutLoses) {
   Pilot p(3);
   p.seconds(3.2 + 20);  // the briefing read at leisure
@@ -301,8 +334,10 @@ TEST(Level3Walkthrough, TheClockRunningOutLoses) {
   p.click("Overlay/StartPanel/StartButton");
   EXPECT_TRUE(clock.isRunning());
   EXPECT_EQ(clock.secondsLeft(), 120);
-  p.seconds(119);
-  EXPECT_TRUE(p.object("Level3/Fire").activeInHierarchy());  // the fuse, lit at the level's start, has run out
+  p.seconds(116.5);
+  EXPECT_FALSE(p.object("Level3/Fire").activeInHierarchy()) << "the fuse burns from START";
+  p.seconds(2.5);
+  EXPECT_TRUE(p.object("Level3/Fire").activeInHierarchy());  // the fuse has run out before the clock
   const auto result = p.untilResult(10);
   EXPECT_TRUE(result.reached);
   EXPECT_TRUE(result.failed);
@@ -317,6 +352,67 @@ TEST(Level3Walkthrough, WalkingIntoTheCourtyardUnarmedLoses) {
   for (int i = 0; i < 80 && !p.dead(); ++i) p.seconds(0.5);
   ASSERT_TRUE(p.dead());
   EXPECT_TRUE(p.untilResult(4.5).failed);
+}
+
+// ---- every level: nothing fights before START ----------------------------------------------------
+
+// Whatever a level opens on (its story, its cutscene, the get-ready pause, the briefing), nobody
+// fights until the player presses START: a player leaning on the keys all the while neither walks
+// nor shoots nor is shot at, no bomb is lit and no clock runs; START hands the controls over.
+namespace {
+
+void nothingFightsBeforeStart(Pilot& p) {
+  engine::Engine& e = p.engine();
+  const Vec3 start = p.object("Player").transform().position();
+  p.frames(1);
+  p.key("W", "down");
+  p.key("LeftControl", "down");
+  for (int s = 0; s < 40; ++s) {  // the opening read page by page, the cutscene watched to its end
+    for (auto* story : e.findObjectsOfType<torvane::StoryStarterPanel>())
+      if (story->isActiveAndEnabled()) story->Next();
+    p.seconds(1);
+    for (auto* story : e.findObjectsOfType<torvane::StoryStarterPanel>())
+      if (story->isActiveAndEnabled()) story->EndStory();
+  }
+  ASSERT_EQ(e.activeSceneName(), "GameplayScene") << "the mission ended before START";
+  ASSERT_FALSE(p.mission().isOpening());
+  p.seconds(20);  // and the briefing read slowly
+  ASSERT_EQ(e.activeSceneName(), "GameplayScene") << "the mission ended before START";
+  ASSERT_TRUE(p.object("Overlay/StartPanel/StartButton").activeInHierarchy());
+  const auto& body = *p.object("Player").getComponent<shooter::FPSPlayer>();
+  EXPECT_LT(glm::length(p.object("Player").transform().position() - start), 0.05f) << "the player walked";
+  EXPECT_EQ(body.hitPoints, body.maxHitPoints);
+  for (const auto* npc : e.findObjectsOfType<shooter::NPCBrain>())
+    EXPECT_EQ(npc->shotsFired, 0) << npc->gameObject().path() << " fired";
+  for (const auto* bomb : e.findObjectsOfType<torvane::BombTimer>()) EXPECT_FALSE(bomb->lit) << bomb->gameObject().path();
+  for (const auto* clock : e.findObjectsOfType<torvane::TimerScript>())
+    EXPECT_FALSE(clock->isRunning()) << clock->gameObject().path();
+  const auto* weapons = body.inventory();
+  EXPECT_EQ(weapons->currentWeaponBehaviour()->shotsFired, 0) << "the player fired";
+  EXPECT_FALSE(p.mission().levelfail);
+
+  p.click("Overlay/StartPanel/StartButton");
+  p.seconds(1);
+  EXPECT_GT(glm::length(p.object("Player").transform().position() - start), 0.5f) << "START hands over the controls";
+  p.key("W", "up");
+  p.key("LeftControl", "up");
+}
+
+}  // namespace
+
+TEST(EveryLevel, NothingFightsBeforeStart) {
+  std::vector<torvane::CampaignLevelInfo> levels = torvane::campaignLevels(Pilot(0).engine());
+  ASSERT_FALSE(levels.empty());
+  for (const torvane::CampaignLevelInfo& level : levels) {
+    SCOPED_TRACE("level " + std::to_string(level.number));
+    Pilot p(level.number);
+    nothingFightsBeforeStart(p);
+  }
+  SCOPED_TRACE("the survival arena");
+  const actorstest::MenuStartedContent content;
+  Pilot arena(0, missiontest::kPilotSeed, content.dir());
+  ASSERT_TRUE(actorstest::enterSurvival(arena.engine()));
+  nothingFightsBeforeStart(arena);
 }
 
 // ---- the fight's feedback on the HUD -----------------------------------------------------------
@@ -340,11 +436,11 @@ TEST(FightFeedback, MarkersAmmunitionHealthAndTheHurtEdge) {
     return !engine::AudioSystem::of(p.engine()).recordsOf(clip).empty();
   };
 
-  EXPECT_EQ(text(feedback + "/Ammo/Value"), "12 | 24");
+  EXPECT_EQ(text("HUD/Counter/CounterText"), "12 / 24");
   shootAt(p.spot("Level1/Routes/GroundAhead"));
   EXPECT_EQ(marker(), "None");
   EXPECT_FALSE(p.object(feedback + "/HitMarker").activeInHierarchy());
-  EXPECT_EQ(text(feedback + "/Ammo/Value"), "11 | 24");
+  EXPECT_EQ(text("HUD/Counter/CounterText"), "11 / 24");
 
   p.frames(20);
   shootAt(p.spot("Level1/Marked2") + Vec3(0, kChest, 0));
@@ -358,7 +454,7 @@ TEST(FightFeedback, MarkersAmmunitionHealthAndTheHurtEdge) {
   shootAt(p.spot("Level1/Marked1") + Vec3(0, kHead, 0));
   EXPECT_EQ(marker(), "HeadShot");
   EXPECT_TRUE(heard("headshot"));
-  EXPECT_EQ(text(feedback + "/Ammo/Value"), "9 | 24");
+  EXPECT_EQ(text("HUD/Counter/CounterText"), "9 / 24");
 
   // Health: the bar and the number follow the player's hit points; a hurt lights the edge, which fades.
   // The alerted soldiers' fire is kept off, so that only the change below hurts.
@@ -425,7 +521,14 @@ TEST(Level11Walkthrough, ArmingUpFromWhatLiesAboutClearsTheOutpost) {
   p.startMission();
   shooter::PlayerWeapons& weapons = weaponsOf(p);
   EXPECT_EQ(weapons.carriedSlots(), (std::vector<int>{1, 2}));  // the knife and the pistol
-  EXPECT_EQ(p.object("HUD/Counter/CounterText").getComponent<engine::Text>()->text, "36 / 36");
+  // The counter shows the magazine and the reserve of the weapon in hand, whichever it is.
+  auto counterShowsWeaponInHand = [&] {
+    const shooter::WeaponBehaviour& w = *weapons.currentWeaponBehaviour();
+    EXPECT_EQ(p.object("HUD/Counter/CounterText").getComponent<engine::Text>()->text,
+              std::to_string(w.bulletsLeft) + " / " + std::to_string(w.ammo))
+        << "slot " << weapons.currentWeapon;
+  };
+  EXPECT_EQ(p.object("HUD/Counter/CounterText").getComponent<engine::Text>()->text, "12 / 36");
 
   p.follow("Level11/Routes/ToSentry");
   p.key("LeftAlt");
@@ -436,6 +539,7 @@ TEST(Level11Walkthrough, ArmingUpFromWhatLiesAboutClearsTheOutpost) {
   takeWeapon(p, 3, "Press E to pick up");  // the rifle the sentry dropped
   EXPECT_TRUE(weapons.weaponAt(3)->haveWeapon);
   EXPECT_EQ(weapons.currentWeapon, 3);
+  counterShowsWeaponInHand();
 
   p.follow("Level11/Routes/ToCache");
   const int pistolReserve = weapons.weaponAt(2)->ammo;
@@ -443,8 +547,10 @@ TEST(Level11Walkthrough, ArmingUpFromWhatLiesAboutClearsTheOutpost) {
   EXPECT_EQ(weapons.weaponAt(2)->ammo, pistolReserve + weapons.weaponAt(2)->bulletsPerClip);
   takeWeapon(p, 4, "Press E to pick up");  // the shotgun beside it
   EXPECT_EQ(weapons.currentWeapon, 4);
+  counterShowsWeaponInHand();
   p.key("Alpha3");  // back to the rifle
   p.seconds(0.6);
+  counterShowsWeaponInHand();
 
   p.follow("Level11/Routes/ToGate");
   p.seconds(2.5);  // the gate rolls open as the player comes up

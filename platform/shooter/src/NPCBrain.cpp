@@ -87,8 +87,9 @@ Vec3 NPCBrain::eyePosition() const { return transform().position() + engine::axe
 void NPCBrain::update() {
   if (state == NPCState::Dead) return;
   const double now = engine().time();
-  FPSPlayer* player = NPCRegistry::of(engine()).player();
-  if (player && player->dead) player = nullptr;
+  const NPCRegistry& registry = NPCRegistry::of(engine());
+  FPSPlayer* player = registry.player();
+  if (player && (player->dead || registry.heldOff())) player = nullptr;
   if (!player) {
     seesPlayer_ = false;
     if (patrol && waypoints) walkRoute();

@@ -29,6 +29,10 @@ class NPCRegistry {
   void setPlayer(FPSPlayer* player);
   // The player the NPCs fight, while it exists.
   FPSPlayer* player() const;
+  // Held off, the NPCs leave the player alone as if there were none: they neither look for it, nor
+  // chase it, nor shoot (the game holds them while its mission waits to begin).
+  void holdOff(bool held) { heldOff_ = held; }
+  bool heldOff() const { return heldOff_; }
 
  private:
   engine::Engine& engine_;
@@ -36,6 +40,7 @@ class NPCRegistry {
   std::map<std::uint64_t, engine::Ref<NPCBrain>> brains_;  // by joining order
   std::map<const NPCBrain*, std::uint64_t> orderOf_;
   engine::Ref<FPSPlayer> player_;
+  bool heldOff_ = false;
 };
 
 }  // namespace shooter
