@@ -556,7 +556,7 @@ shooter::WeaponBehaviour* GamePlay::weaponToDrawWhenDry(const shooter::PlayerWea
 }
 
 // The counter shows the magazine and the reserve of the weapon in hand ("12 / 24"; "-" for a blade
-// or bare hands, as the fight's feedback does), rewritten whenever they change: a shot, a reload,
+// or bare hands), rewritten whenever they change: a shot, a reload,
 // another weapon drawn or picked up. Between changes it keeps whatever else it was given (a bomb's
 // countdown).
 void GamePlay::showAmmunition() {
